@@ -1,0 +1,154 @@
+#include "Services/LogFacility.h"
+
+#include "oslinux/SystemLog.h"
+
+#include <spdlog/async_logger.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/version.h>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#ifndef VANTREL_VERSION
+#define VANTREL_VERSION "0"
+#endif
+#ifndef VANTREL_BUILD_NUMBER
+#define VANTREL_BUILD_NUMBER "0"
+#endif
+
+namespace vantrel {
+namespace {
+
+// Fixed identifiers of the logger and its destinations; they are not shown in lines.
+constexpr const char* kLoggerIdentifier = "com.corvish.vantrelmenu.log";
+constexpr const char* kSystemLogIdentifier = "com.corvish.vantrelmenu.syslog";
+constexpr const char* kFileIdentifier = "com.corvish.vantrelmenu.file";
+constexpr const char* kAppendMarker = "-- Relauched App --";
+
+// %N: the calling thread's name.
+class ThreadNameFlag final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg&, const std::tm&, spdlog::memory_buf_t& destination) override
+    {
+        const std::string name = os::currentThreadName();
+        destination.append(name.data(), name.data() + name.size());
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<ThreadNameFlag>(); }
+};
+
+class SystemLogSink final : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override
+    {
+        spdlog::memory_buf_t formatted;
+        formatter_->format(message, formatted);
+        std::string_view line(formatted.data(), formatted.size());
+        while (!line.empty() && line.back() == '\n') {
+            line.remove_suffix(1);
+        }
+        os::writeSystemLog("vantrelmenu", priorityOf(message.level), line);
+    }
+    void flush_() override {}
+
+private:
+    static os::SystemLogPriority priorityOf(spdlog::level::level_enum level)
+    {
+        if (level >= spdlog::level::err) {
+            return os::SystemLogPriority::error;
+        }
+        return level >= spdlog::level::info ? os::SystemLogPriority::info : os::SystemLogPriority::debug;
+    }
+};
+
+// Date, level, file, line and function on both destinations; the thread name on the system log only.
+std::unique_ptr<spdlog::formatter> lineFormat(bool withThreadName)
+{
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<ThreadNameFlag>('N');
+    formatter->set_pattern(withThreadName ? "%Y-%m-%d %H:%M:%S.%e [%l] [%N] %s:%# %! - %v"
+                                          : "%Y-%m-%d %H:%M:%S.%e [%l] %s:%# %! - %v");
+    return formatter;
+}
+
+// Each launch's lines are set apart from the earlier ones in an appended file.
+void writeAppendMarker(const std::filesystem::path& logPath)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(logPath, error) > 0 && !error) {
+        std::ofstream file(logPath, std::ios::app);
+        file << kAppendMarker << '\n';
+    }
+}
+
+std::shared_ptr<spdlog::logger> makeFileLogger(const std::filesystem::path& logPath,
+                                               const std::shared_ptr<spdlog::details::thread_pool>& queue)
+{
+    if (logPath.empty()) {
+        return nullptr;
+    }
+    try {
+        writeAppendMarker(logPath);
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logPath.string(), false);
+        sink->set_formatter(lineFormat(false));
+        auto logger = std::make_shared<spdlog::async_logger>(kFileIdentifier, std::move(sink), queue,
+                                                             spdlog::async_overflow_policy::block);
+        logger->set_level(spdlog::level::info);
+        // Flushed line by line on the background thread, so a crash loses little.
+        logger->flush_on(spdlog::level::info);
+        return logger;
+    } catch (const std::exception&) {
+        // No file (the folder could not be made, no permission): the system log goes on alone.
+        return nullptr;
+    }
+}
+
+} // namespace
+
+LogFacility::LogFacility(const std::filesystem::path& logPath)
+    : fileQueue_(std::make_shared<spdlog::details::thread_pool>(8192, 1))
+{
+    auto systemSink = std::make_shared<SystemLogSink>();
+    systemSink->set_formatter(lineFormat(true));
+    systemLogger_ = std::make_shared<spdlog::logger>(kSystemLogIdentifier, std::move(systemSink));
+    systemLogger_->set_level(spdlog::level::debug);
+    fileLogger_ = makeFileLogger(logPath, fileQueue_);
+    (void)kLoggerIdentifier;
+}
+
+LogFacility::~LogFacility()
+{
+    // Dropping the logger before the queue lets the worker write every queued line, then stop.
+    fileLogger_.reset();
+}
+
+void LogFacility::log(spdlog::source_loc origin, spdlog::level::level_enum level, const std::string& message)
+{
+    systemLogger_->log(origin, level, message);
+    if (fileLogger_) {
+        fileLogger_->log(origin, level, message);
+    }
+}
+
+void LogFacility::writeApplicationDetails()
+{
+    const spdlog::source_loc facility{"LogFacility", 0, "writeApplicationDetails"};
+    const std::string details[] = {
+        fmt::format("{} {} (build {}) started, pid {}", os::programName(), VANTREL_VERSION, VANTREL_BUILD_NUMBER,
+                    ::getpid()),
+        fmt::format("libraries: spdlog {}.{}.{}, fmt {}, nlohmann-json {}.{}.{}", SPDLOG_VER_MAJOR, SPDLOG_VER_MINOR,
+                    SPDLOG_VER_PATCH, FMT_VERSION, NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR,
+                    NLOHMANN_JSON_VERSION_PATCH),
+        fmt::format("operating system: Linux {}", os::kernelRelease()),
+    };
+    for (const auto& line : details) {
+        log(facility, spdlog::level::info, line);
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,67 @@
+#include "Services/LogService.h"
+
+#include "Services/LogFacility.h"
+#include "oslinux/UserFolders.h"
+
+#include <system_error>
+
+namespace vantrel {
+namespace {
+
+// Every line names the wrapper as its origin, whoever called it.
+constexpr const char* kSourceFile = "Services/LogService";
+const spdlog::source_loc kDebugOrigin{kSourceFile, 80, "logDebug(_:)"};
+const spdlog::source_loc kInfoOrigin{kSourceFile, 84, "logInfo(_:)"};
+const spdlog::source_loc kErrorOrigin{kSourceFile, 92, "logError(_:)"};
+
+// <Application Support>/com.corvish.vantrel/Logs/com.corvish.vantrel.log, the folder
+// made with its parents when missing. Named after the main application, whose
+// support folder it is.
+std::filesystem::path workOutLogPath()
+{
+    auto support = os::applicationSupportFolder();
+    if (!support) {
+        return {};
+    }
+    const auto folder = *support / "com.corvish.vantrel" / "Logs";
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error); // a failure only costs the file's lines
+    }
+    return folder / "com.corvish.vantrel.log";
+}
+
+LogServiceConfigure build()
+{
+    LogServiceConfigure configure;
+    configure.logPath = workOutLogPath();
+    configure.log = std::make_shared<LogFacility>(configure.logPath);
+    configure.log->writeApplicationDetails();
+    return configure;
+}
+
+} // namespace
+
+LogServiceConfigure LogServiceConfigure::shared()
+{
+    static const LogServiceConfigure instance = build();
+    return instance;
+}
+
+void writeLogMessage(LogLevel level, std::string message)
+{
+    const auto configure = LogServiceConfigure::shared();
+    switch (level) {
+    case LogLevel::debug:
+        configure.log->log(kDebugOrigin, spdlog::level::debug, message);
+        break;
+    case LogLevel::info:
+        configure.log->log(kInfoOrigin, spdlog::level::info, message);
+        break;
+    case LogLevel::error:
+        configure.log->log(kErrorOrigin, spdlog::level::err, message);
+        break;
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,62 @@
+#pragma once
+// The run loop and the work queues, behind one interface. Everything that the
+// agent schedules (repeating timers on the main run loop, work for the main
+// queue now or after a delay, work for the global worker pool) goes through the
+// installed Dispatcher: the Qt event loop in the product, a virtual clock in tests.
+//
+// Once-only initialisation needs no interface of its own: the shared instances
+// are function-local statics, which C++ builds exactly once under concurrent first use.
+
+#include <functional>
+#include <memory>
+
+namespace vantrel::dispatch {
+
+using Block = std::function<void()>;
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    // Runs the timer's block now; a one-shot timer is invalid afterwards.
+    virtual void fire() = 0;
+    // Stops the timer for good; its block never runs again.
+    virtual void invalidate() = 0;
+    virtual bool isValid() const = 0;
+    virtual double timeInterval() const = 0;
+};
+
+using TimerBlock = std::function<void(Timer&)>;
+
+class Dispatcher {
+public:
+    virtual ~Dispatcher() = default;
+
+    // A timer on the main run loop, first due one interval from now. The run loop
+    // keeps it alive until it is invalidated (a one-shot timer: until it has fired).
+    virtual std::shared_ptr<Timer> scheduledTimer(double intervalSeconds, bool repeats, TimerBlock block) = 0;
+
+    virtual void asyncMain(Block block) = 0;
+    virtual void asyncAfterMain(double delaySeconds, Block block) = 0;
+    // A bounded pool of workers; blocks may run in parallel with each other.
+    virtual void asyncGlobal(Block block) = 0;
+
+    virtual bool isMainThread() const = 0;
+};
+
+// The installed dispatcher. Using it before one is installed is a programming error.
+Dispatcher& current();
+bool isInstalled();
+
+// Installs a dispatcher for the lifetime of the object (main() and each test).
+class ScopedDispatcher {
+public:
+    explicit ScopedDispatcher(Dispatcher& dispatcher);
+    ~ScopedDispatcher();
+    ScopedDispatcher(const ScopedDispatcher&) = delete;
+    ScopedDispatcher& operator=(const ScopedDispatcher&) = delete;
+
+private:
+    Dispatcher* previous_;
+};
+
+} // namespace vantrel::dispatch

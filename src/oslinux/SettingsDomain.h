@@ -1,0 +1,31 @@
+#pragma once
+// A settings domain shared with another application: the file
+// <config folder>/<domain>.conf in the INI format that QSettings keeps.
+// The agent only reads domains; it never writes to one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::os {
+
+class SettingsDomain {
+public:
+    // The domain named name; none when the name could leave the config folder
+    // (empty, a slash, "." or ".."), or when there is no config folder.
+    static std::optional<SettingsDomain> open(std::string_view name);
+
+    // The agent's own standard settings (<config folder>/com.corvish.vantrelmenu.conf).
+    static SettingsDomain standard();
+
+    // The text stored under key; none when nothing or something other than a text is stored.
+    std::optional<std::string> stringForKey(std::string_view key) const;
+
+    const std::string& filePath() const { return filePath_; }
+
+private:
+    explicit SettingsDomain(std::string filePath) : filePath_(std::move(filePath)) {}
+    std::string filePath_;
+};
+
+} // namespace vantrel::os

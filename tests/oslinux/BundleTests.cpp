@@ -1,0 +1,30 @@
+#include "oslinux/Bundle.h"
+#include "oslinux/OsRoot.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel::os;
+
+TEST(Bundle, FindsResourcesAndInformationOfTheConfiguredMainBundle)
+{
+    vantrel::testing::TemporaryFolder folder;
+    folder.write("Info.plist", "<plist><dict><key>CFBundleVersion</key><string>7</string></dict></plist>");
+    folder.write("Resources/VantrelUI.plist", "<plist><dict/></plist>");
+    ScopedRoots roots({.mainBundle = folder.path()});
+
+    auto bundle = Bundle::mainBundle();
+    EXPECT_EQ(stringForKey(*bundle.infoDictionary(), "CFBundleVersion"), "7");
+    EXPECT_EQ(bundle.pathForResource("VantrelUI", "plist"), folder.path() / "Resources/VantrelUI.plist");
+    EXPECT_EQ(bundle.pathForResource("VantrelUI_Dark", "plist"), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("../Info", "plist"), std::nullopt) << "names never leave Resources";
+}
+
+TEST(Bundle, TheBuiltAgentBundleCarriesTheHostIdentifier)
+{
+    auto bundle = Bundle::mainBundle(); // the tests run with VANTREL_BUNDLE_DIR set to the build's bundle
+    auto info = bundle.infoDictionary();
+    ASSERT_TRUE(info) << bundle.root();
+    EXPECT_EQ(stringForKey(*info, "Host Bundle Identifier"), "com.corvish.vantrel");
+}

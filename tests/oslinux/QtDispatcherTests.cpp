@@ -1,0 +1,52 @@
+#include "oslinux/QtDispatcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using vantrel::dispatch::QtDispatcher;
+using vantrel::dispatch::Timer;
+
+// One short run of the real event loop proves the wiring: a repeating timer, a
+// delayed block and global work that hands its result back to the main queue.
+TEST(QtDispatcher, TimersAndQueuesRunOnTheRealEventLoop)
+{
+    int argc = 1;
+    char name[] = "oslinux_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QtDispatcher dispatcher;
+
+    int ticks = 0;
+    bool delayedRan = false;
+    std::atomic<bool> globalOffMain{false};
+    bool resultOnMain = false;
+
+    auto timer = dispatcher.scheduledTimer(0.01, true, [&](Timer& self) {
+        if (++ticks == 3) {
+            self.invalidate();
+        }
+    });
+    dispatcher.asyncAfterMain(0.02, [&] { delayedRan = true; });
+    dispatcher.asyncGlobal([&] {
+        globalOffMain = !dispatcher.isMainThread();
+        dispatcher.asyncMain([&] { resultOnMain = dispatcher.isMainThread(); });
+    });
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while ((ticks < 3 || !delayedRan || !resultOnMain) && elapsed.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_TRUE(delayedRan);
+    EXPECT_TRUE(globalOffMain);
+    EXPECT_TRUE(resultOnMain);
+    EXPECT_TRUE(dispatcher.isMainThread());
+}

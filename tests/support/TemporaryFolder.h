@@ -1,0 +1,28 @@
+#pragma once
+// A fresh folder for one test, removed with everything in it afterwards.
+
+#include <filesystem>
+#include <string_view>
+
+namespace vantrel::testing {
+
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Writes a file below the folder, making its parents; returns its full path.
+    std::filesystem::path write(const std::filesystem::path& relative, std::string_view contents) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The tests' fixture folder (tests/fixtures of the area being tested).
+std::filesystem::path fixturePath(const std::filesystem::path& relative);
+
+} // namespace vantrel::testing
