@@ -1,0 +1,182 @@
+#include "oslinux/DirectoryWalk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace vantrel::os {
+namespace {
+
+constexpr int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Large enough that a folder of a few hundred entries is read in one call.
+constexpr std::size_t entryBufferSize = 64 * 1024;
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+EntryKind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode)) {
+        return EntryKind::regularFile;
+    }
+    if (S_ISDIR(mode)) {
+        return EntryKind::directory;
+    }
+    if (S_ISLNK(mode)) {
+        return EntryKind::symbolicLink;
+    }
+    return EntryKind::other;
+}
+
+EntryKind kindOfEntryType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return EntryKind::regularFile;
+    case DT_DIR:
+        return EntryKind::directory;
+    case DT_LNK:
+        return EntryKind::symbolicLink;
+    case DT_UNKNOWN:
+        return EntryKind::unknown;
+    default:
+        return EntryKind::other;
+    }
+}
+
+FileStatus statusOfRecord(const struct stat& record)
+{
+    return FileStatus{
+        .kind = kindOfMode(record.st_mode),
+        .identity = {.device = static_cast<std::uint64_t>(record.st_dev),
+                     .inode = static_cast<std::uint64_t>(record.st_ino),
+                     .size = static_cast<std::int64_t>(record.st_size),
+                     .modifiedSeconds = static_cast<std::int64_t>(record.st_mtim.tv_sec),
+                     .modifiedNanoseconds = static_cast<std::int64_t>(record.st_mtim.tv_nsec)},
+    };
+}
+
+// The kernel's record layout for getdents64; glibc gives the call but no struct.
+struct KernelEntry {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+} // namespace
+
+FileHandle::~FileHandle()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : descriptor_(other.descriptor_)
+{
+    other.descriptor_ = -1;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = other.descriptor_;
+        other.descriptor_ = -1;
+    }
+    return *this;
+}
+
+FileHandle openFolder(const std::filesystem::path& path, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::open(path.c_str(), folderOpenFlags);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileHandle(descriptor);
+}
+
+FileHandle openSubfolder(const FileHandle& parent, std::string_view name, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::openat(parent.get(), name.data(), folderOpenFlags);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileHandle(descriptor);
+}
+
+std::optional<FileStatus> statusOf(const FileHandle& handle, std::error_code& error)
+{
+    error.clear();
+    struct stat record {};
+    if (::fstat(handle.get(), &record) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    return statusOfRecord(record);
+}
+
+std::optional<FileStatus> statusAt(const FileHandle& folder, std::string_view name, std::error_code& error)
+{
+    error.clear();
+    struct stat record {};
+    if (::fstatat(folder.get(), name.data(), &record, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    return statusOfRecord(record);
+}
+
+bool removeFileAt(const FileHandle& folder, std::string_view name, std::error_code& error)
+{
+    error.clear();
+    if (::unlinkat(folder.get(), name.data(), 0) != 0) {
+        error = lastError();
+        return false;
+    }
+    return true;
+}
+
+bool forEachEntry(const FileHandle& folder, const EntryVisitor& visit, std::error_code& error)
+{
+    error.clear();
+    std::vector<char> buffer(entryBufferSize);
+    for (;;) {
+        const long count = ::syscall(SYS_getdents64, folder.get(), buffer.data(), buffer.size());
+        if (count < 0) {
+            error = lastError();
+            return false;
+        }
+        if (count == 0) {
+            return true;
+        }
+        for (long position = 0; position < count;) {
+            KernelEntry header{};
+            std::memcpy(&header, buffer.data() + position, offsetof(KernelEntry, name));
+            const char* name = buffer.data() + position + offsetof(KernelEntry, name);
+            position += header.length;
+            const std::string_view view(name);
+            if (view == "." || view == "..") {
+                continue;
+            }
+            visit(view, kindOfEntryType(header.type));
+        }
+    }
+}
+
+} // namespace vantrel::os

@@ -1,0 +1,203 @@
+#include "platform/Vigil/JunkCleaner.h"
+
+#include <array>
+#include <charconv>
+#include <unordered_map>
+
+namespace vantrel::vigil {
+namespace {
+
+// The files and subfolders of one scanned folder that the clean has to visit.
+struct FolderPlan {
+    const ScannedFolder* folder = nullptr;
+    std::vector<const FileModel*> files;
+    std::vector<FolderPlan*> subfolders;
+};
+
+enum class Refusal { changed, gone, permission, other };
+
+Refusal refusalOf(const std::error_code& error)
+{
+    if (error == std::errc::no_such_file_or_directory) {
+        return Refusal::gone;
+    }
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system) {
+        return Refusal::permission;
+    }
+    // ELOOP: a link now stands in its place; ENOTDIR: something else does.
+    if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory) {
+        return Refusal::changed;
+    }
+    return Refusal::other;
+}
+
+class Clean {
+public:
+    explicit Clean(const std::vector<FileModel>& files)
+    {
+        for (const auto& file : files) {
+            if (!file.folder) {
+                ++report_.keptChanged;
+                continue;
+            }
+            planFor(file.folder.get()).files.push_back(&file);
+        }
+    }
+
+    CleanReport run()
+    {
+        for (FolderPlan* top : scannedFolders_) {
+            std::error_code error;
+            auto handle = os::openFolder(top->folder->name, error);
+            if (!handle) {
+                refuse(*top, refusalOf(error));
+                continue;
+            }
+            visit(*top, handle);
+        }
+        return report_;
+    }
+
+private:
+    FolderPlan& planFor(const ScannedFolder* folder)
+    {
+        auto [found, added] = plans_.try_emplace(folder);
+        FolderPlan& plan = found->second;
+        if (added) {
+            plan.folder = folder;
+            if (folder->parent) {
+                planFor(folder->parent.get()).subfolders.push_back(&plan);
+            } else {
+                scannedFolders_.push_back(&plan);
+            }
+        }
+        return plan;
+    }
+
+    void refuse(const FolderPlan& plan, Refusal refusal)
+    {
+        count(refusal, plan.files.size());
+        for (const FolderPlan* sub : plan.subfolders) {
+            refuse(*sub, refusal);
+        }
+    }
+
+    void count(Refusal refusal, std::size_t files)
+    {
+        switch (refusal) {
+        case Refusal::changed:
+            report_.keptChanged += files;
+            break;
+        case Refusal::gone:
+            report_.alreadyGone += files;
+            break;
+        case Refusal::permission:
+            report_.permissionDenied += files;
+            break;
+        case Refusal::other:
+            report_.otherErrors += files;
+            break;
+        }
+    }
+
+    // `handle` is open on the folder's current occupant; it is entered only if the scan saw it.
+    void visit(const FolderPlan& plan, const os::FileHandle& handle)
+    {
+        std::error_code error;
+        const auto status = os::statusOf(handle, error);
+        if (!status) {
+            refuse(plan, refusalOf(error));
+            return;
+        }
+        if (status->kind != os::EntryKind::directory || status->identity.device != plan.folder->device ||
+            status->identity.inode != plan.folder->inode) {
+            refuse(plan, Refusal::changed);
+            return;
+        }
+        for (const FileModel* file : plan.files) {
+            remove(handle, *file);
+        }
+        for (const FolderPlan* sub : plan.subfolders) {
+            auto subHandle = os::openSubfolder(handle, sub->folder->name, error);
+            if (!subHandle) {
+                refuse(*sub, refusalOf(error));
+                continue;
+            }
+            visit(*sub, subHandle);
+        }
+    }
+
+    void remove(const os::FileHandle& folder, const FileModel& file)
+    {
+        std::error_code error;
+        const auto status = os::statusAt(folder, file.name, error);
+        if (!status) {
+            count(refusalOf(error), 1);
+            return;
+        }
+        if (status->kind != os::EntryKind::regularFile || status->identity != file.identity) {
+            ++report_.keptChanged;
+            return;
+        }
+        if (!os::removeFileAt(folder, file.name, error)) {
+            count(refusalOf(error), 1);
+            return;
+        }
+        ++report_.deletedFiles;
+        report_.deletedBytes += status->identity.size;
+    }
+
+    CleanReport report_;
+    std::unordered_map<const ScannedFolder*, FolderPlan> plans_;
+    std::vector<FolderPlan*> scannedFolders_;
+};
+
+std::string files(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+} // namespace
+
+CleanReport cleanFiles(const std::vector<FileModel>& files)
+{
+    return Clean(files).run();
+}
+
+std::string byteCountText(std::int64_t bytes)
+{
+    if (bytes < 1000) {
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    }
+    static constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
+    double value = static_cast<double>(bytes) / 1000.0;
+    std::size_t unit = 0;
+    while (value >= 999.95 && unit + 1 < units.size()) {
+        value /= 1000.0;
+        ++unit;
+    }
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
+    return std::string(buffer.data(), result.ptr) + " " + units[unit];
+}
+
+std::string describeClean(const CleanReport& report)
+{
+    std::string text = "Deleted " + files(report.deletedFiles) + " (" + byteCountText(report.deletedBytes) + ").";
+    if (report.keptChanged > 0) {
+        text += " Kept " + files(report.keptChanged) + " that changed since the scan.";
+    }
+    if (report.alreadyGone > 0) {
+        text += " " + files(report.alreadyGone) + " already gone.";
+    }
+    if (report.permissionDenied > 0) {
+        text += " Could not delete " + files(report.permissionDenied) + ": permission denied.";
+    }
+    if (report.otherErrors > 0) {
+        text += " Could not delete " + files(report.otherErrors) + ": other errors.";
+    }
+    return text;
+}
+
+} // namespace vantrel::vigil

@@ -1,0 +1,46 @@
+#pragma once
+// The junk clean: deletes the files of a scan that are still the very files the
+// scan found, and keeps and counts everything else.
+//
+// It walks down from each scanned folder through directory handles, opening
+// every folder with O_NOFOLLOW relative to its parent and checking that it is
+// still the folder the scan saw (device and inode); a folder that became a link,
+// was replaced or moved, or lies on another file system is not entered, and its
+// files are kept. A file is deleted (unlinkat relative to its folder's handle)
+// only when its device, inode, size and modification time are still those of
+// the scan. Folders themselves always stay. Permission and other errors are
+// counted, never thrown.
+//
+// What the kernel cannot offer: a file renamed over the checked name between the
+// check and the unlink, inside the same folder, is removed in its place. That
+// window is a few microseconds and stays within the scanned folder.
+
+#include "platform/Vigil/FileModel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantrel::vigil {
+
+struct CleanReport {
+    std::size_t deletedFiles = 0;
+    std::int64_t deletedBytes = 0;
+    std::size_t keptChanged = 0;      // changed, replaced or moved since the scan
+    std::size_t alreadyGone = 0;      // no longer there; nothing to do
+    std::size_t permissionDenied = 0; // not deleted: no right to
+    std::size_t otherErrors = 0;      // not deleted: any other failure
+
+    std::size_t failures() const { return permissionDenied + otherErrors; }
+};
+
+CleanReport cleanFiles(const std::vector<FileModel>& files);
+
+// "Deleted 3 files (1.2 MB). Kept 1 file that changed since the scan. ..."
+std::string describeClean(const CleanReport& report);
+
+// 999 -> "999 bytes", 1234567 -> "1.2 MB" (powers of 1000, as file sizes are shown).
+std::string byteCountText(std::int64_t bytes);
+
+} // namespace vantrel::vigil

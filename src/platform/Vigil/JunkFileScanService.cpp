@@ -1,0 +1,97 @@
+#include "platform/Vigil/JunkFileScanService.h"
+
+#include "oslinux/Dispatch.h"
+#include "platform/Vigil/JunkCleaner.h"
+#include "platform/Vigil/JunkRules.h"
+#include "platform/Vigil/JunkScanner.h"
+
+#include <exception>
+
+namespace vantrel::vigil {
+
+void JunkFileScanService::scanJunkFile(std::vector<std::string> urls, ScanFinish finish)
+{
+    dispatch::current().asyncGlobal([urls = std::move(urls), finish = std::move(finish)] {
+        std::vector<FileModel> files;
+        try {
+            std::vector<JunkFolder> folders;
+            for (const auto& url : urls) {
+                if (auto folder = folderOfURL(url)) {
+                    folders.push_back(JunkFolder{.path = *folder, .rule = ruleForFolder(*folder)});
+                }
+            }
+            files = scanFolders(folders).files;
+        } catch (const std::exception&) {
+            // Out of memory or threads: an empty result rather than no answer at all.
+            files.clear();
+        }
+        finish(std::move(files));
+    });
+}
+
+std::pair<JunkFileScanService::DeleteStatus, std::string>
+JunkFileScanService::cleanJunkFile(const std::vector<FileModel>& cleanFiles)
+{
+    if (cleanFiles.empty()) {
+        return {DeleteStatus::completed, "Nothing to clean."};
+    }
+    CleanReport report;
+    try {
+        report = vigil::cleanFiles(cleanFiles);
+    } catch (const std::exception& failure) {
+        return {DeleteStatus::failed, std::string("The clean stopped: ") + failure.what()};
+    }
+    auto status = DeleteStatus::completed;
+    if (report.failures() > 0) {
+        status = report.deletedFiles > 0 ? DeleteStatus::partiallyFailed : DeleteStatus::failed;
+    }
+    return {status, describeClean(report)};
+}
+
+std::vector<std::string> JunkFileScanService::userJunkFolderURLs()
+{
+    std::vector<std::string> urls;
+    for (const auto& folder : userJunkFolders()) {
+        urls.push_back(fileURL(folder));
+    }
+    return urls;
+}
+
+std::string_view caseName(JunkFileScanService::DeleteStatus status)
+{
+    switch (status) {
+    case JunkFileScanService::DeleteStatus::completed:
+        return "completed";
+    case JunkFileScanService::DeleteStatus::partiallyFailed:
+        return "partiallyFailed";
+    case JunkFileScanService::DeleteStatus::failed:
+        break;
+    }
+    return "failed";
+}
+
+std::string qualifiedName(JunkFileScanService::DeleteStatus status)
+{
+    return "Vigil.JunkFileScanService.DeleteStatus." + std::string(caseName(status));
+}
+
+std::string fileURL(const std::filesystem::path& folder)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : folder.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || std::string_view("/-._~").find(c) != std::string_view::npos;
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += hex[byte >> 4];
+            url += hex[byte & 0x0F];
+        }
+    }
+    return url;
+}
+
+} // namespace vantrel::vigil

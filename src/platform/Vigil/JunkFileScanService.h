@@ -1,0 +1,47 @@
+#pragma once
+// Junk files: finding them in the user's junk folders and deleting them safely.
+// Which files count is in JunkRules.h; how the scan and the clean keep to the
+// scanned folders is in JunkScanner.h and JunkCleaner.h.
+
+#include "platform/Vigil/FileModel.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantrel::vigil {
+
+class JunkFileScanService {
+public:
+    enum class DeleteStatus {
+        completed,       // every file was deleted, or kept because it changed or vanished since the scan
+        partiallyFailed, // some files were deleted, others could not be
+        failed,          // files could not be deleted and none was
+    };
+
+    using ScanFinish = std::function<void(std::vector<FileModel> files)>;
+
+    // On a worker of the global queue: scans the folders named by `urls` (file
+    // URLs or absolute paths; anything else is left out) and calls `finish`
+    // exactly once, on that worker, with what it found.
+    static void scanJunkFile(std::vector<std::string> urls, ScanFinish finish);
+
+    // Deletes the files of a scan, synchronously; the message says what was
+    // deleted and what was kept and why.
+    static std::pair<DeleteStatus, std::string> cleanJunkFile(const std::vector<FileModel>& cleanFiles);
+
+    // The user's junk folders as file URLs, for scanJunkFile.
+    static std::vector<std::string> userJunkFolderURLs();
+};
+
+// "completed", "partiallyFailed", "failed".
+std::string_view caseName(JunkFileScanService::DeleteStatus status);
+// "Vigil.JunkFileScanService.DeleteStatus." followed by the case name.
+std::string qualifiedName(JunkFileScanService::DeleteStatus status);
+
+// A file URL for a folder: "file://" and the path, percent-encoded where a URL needs it.
+std::string fileURL(const std::filesystem::path& folder);
+
+} // namespace vantrel::vigil

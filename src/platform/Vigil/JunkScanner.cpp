@@ -1,0 +1,236 @@
+#include "platform/Vigil/JunkScanner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vantrel::vigil {
+namespace {
+
+// Open folders waiting in the queue hold a descriptor each; above this many a
+// thread reads its subfolders itself, depth first, so descriptors stay few.
+constexpr std::size_t queueLimit = 128;
+// A thread that has gone this deep on its own hands further folders to the queue
+// whatever its length, so a deep tree cannot exhaust a thread's stack.
+constexpr unsigned ownDepthLimit = 64;
+constexpr unsigned maximumThreads = 8;
+
+struct FolderWork {
+    std::shared_ptr<const ScannedFolder> folder;
+    os::FileHandle handle;
+    std::uint64_t device = 0; // the scanned folder's file system
+    JunkRule rule = JunkRule::everyFile;
+};
+
+bool isUnreadable(const std::error_code& error)
+{
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+           error == std::errc::too_many_files_open || error == std::errc::io_error;
+}
+
+class Scan {
+public:
+    explicit Scan(unsigned threads) : threads_(threads) {}
+
+    void add(FolderWork work)
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+        ++pending_;
+    }
+
+    void countUnreadable() { unreadable_.fetch_add(1, std::memory_order_relaxed); }
+
+    ScanReport run()
+    {
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned i = 1; i < threads_; ++i) {
+                helpers.emplace_back([this] { work(); });
+            }
+            work();
+        }
+        return ScanReport{.files = std::move(files_), .unreadableFolders = unreadable_.load()};
+    }
+
+private:
+    void work()
+    {
+        std::vector<FileModel> found;
+        FolderWork next;
+        while (take(next)) {
+            read(next, found, 0);
+            next = FolderWork{};
+            done();
+        }
+        std::lock_guard lock(mutex_);
+        if (files_.empty()) {
+            files_ = std::move(found);
+        } else {
+            files_.insert(files_.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
+    }
+
+    bool take(FolderWork& work)
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !queue_.empty() || pending_ == 0; });
+        if (queue_.empty()) {
+            return false;
+        }
+        work = std::move(queue_.front());
+        queue_.pop_front();
+        queued_.store(queue_.size(), std::memory_order_relaxed);
+        return true;
+    }
+
+    void offer(FolderWork work)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(work));
+            queued_.store(queue_.size(), std::memory_order_relaxed);
+            ++pending_;
+        }
+        ready_.notify_one();
+    }
+
+    void done()
+    {
+        bool finished = false;
+        {
+            std::lock_guard lock(mutex_);
+            finished = --pending_ == 0;
+        }
+        if (finished) {
+            ready_.notify_all();
+        }
+    }
+
+    // Opens a subfolder and checks that it is a folder of the same file system.
+    std::optional<FolderWork> openSubfolder(const FolderWork& parent, std::string_view name)
+    {
+        std::error_code error;
+        auto handle = os::openSubfolder(parent.handle, name, error);
+        if (!handle) {
+            // ELOOP or ENOTDIR: it became a link or a file since the listing; ENOENT: gone.
+            if (isUnreadable(error)) {
+                countUnreadable();
+            }
+            return std::nullopt;
+        }
+        const auto status = os::statusOf(handle, error);
+        if (!status || status->identity.device != parent.device) {
+            return std::nullopt;
+        }
+        auto folder = std::make_shared<ScannedFolder>(ScannedFolder{.parent = parent.folder,
+                                                                    .name = std::string(name),
+                                                                    .device = status->identity.device,
+                                                                    .inode = status->identity.inode});
+        return FolderWork{
+            .folder = std::move(folder), .handle = std::move(handle), .device = parent.device, .rule = parent.rule};
+    }
+
+    void read(const FolderWork& work, std::vector<FileModel>& found, unsigned depth)
+    {
+        std::vector<std::string> ownSubfolders;
+        std::error_code error;
+        const bool listed = os::forEachEntry(
+            work.handle,
+            [&](std::string_view name, os::EntryKind kind) {
+                std::optional<os::FileStatus> status;
+                if (kind == os::EntryKind::unknown) {
+                    std::error_code statusError;
+                    status = os::statusAt(work.handle, name, statusError);
+                    if (!status) {
+                        return;
+                    }
+                    kind = status->kind;
+                }
+                if (kind == os::EntryKind::directory) {
+                    if (depth < ownDepthLimit && queued_.load(std::memory_order_relaxed) >= queueLimit) {
+                        ownSubfolders.emplace_back(name);
+                    } else if (auto sub = openSubfolder(work, name)) {
+                        offer(std::move(*sub));
+                    }
+                    return;
+                }
+                if (kind != os::EntryKind::regularFile || !admits(work.rule, name)) {
+                    return;
+                }
+                if (!status) {
+                    std::error_code statusError;
+                    status = os::statusAt(work.handle, name, statusError);
+                }
+                if (!status || status->kind != os::EntryKind::regularFile || status->identity.device != work.device) {
+                    return;
+                }
+                found.push_back(FileModel{.fileSize = status->identity.size,
+                                          .name = std::string(name),
+                                          .folder = work.folder,
+                                          .identity = status->identity});
+            },
+            error);
+        if (!listed && isUnreadable(error)) {
+            countUnreadable();
+        }
+        for (const auto& name : ownSubfolders) {
+            if (auto sub = openSubfolder(work, name)) {
+                read(*sub, found, depth + 1);
+            }
+        }
+    }
+
+    const unsigned threads_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<FolderWork> queue_;
+    std::size_t pending_ = 0; // queued plus being read
+    std::atomic<std::size_t> queued_{0};
+    std::atomic<std::size_t> unreadable_{0};
+    std::vector<FileModel> files_;
+};
+
+unsigned threadCount(ScanOptions options)
+{
+    if (options.threads > 0) {
+        return options.threads;
+    }
+    return std::clamp(std::thread::hardware_concurrency(), 1u, maximumThreads);
+}
+
+} // namespace
+
+ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions options)
+{
+    Scan scan(threadCount(options));
+    for (const auto& folder : folders) {
+        std::error_code error;
+        auto handle = os::openFolder(folder.path, error);
+        if (!handle) {
+            // A missing folder has no junk; a link in its place is not followed.
+            if (isUnreadable(error)) {
+                scan.countUnreadable();
+            }
+            continue;
+        }
+        const auto status = os::statusOf(handle, error);
+        if (!status) {
+            continue;
+        }
+        auto scanned = std::make_shared<ScannedFolder>(ScannedFolder{
+            .name = folder.path.string(), .device = status->identity.device, .inode = status->identity.inode});
+        scan.add(FolderWork{.folder = std::move(scanned),
+                            .handle = std::move(handle),
+                            .device = status->identity.device,
+                            .rule = folder.rule});
+    }
+    return scan.run();
+}
+
+} // namespace vantrel::vigil

@@ -1,0 +1,113 @@
+#include "platform/Vigil/MemoryRelease.h"
+
+#include "oslinux/KernelMemoryRelease.h"
+#include "oslinux/MemoryUse.h"
+#include "oslinux/OsRoot.h"
+#include "oslinux/PrivilegedHelper.h"
+
+#include <array>
+#include <charconv>
+
+namespace vantrel::vigil {
+namespace {
+
+constexpr std::uint64_t kibibytesPerMebibyte = 1024;
+constexpr std::uint64_t kibibytesPerGibibyte = 1024 * 1024;
+constexpr const char* nothingReleased = "; nothing was released.";
+
+// Fixed decimals without the process locale (a Qt application sets LC_NUMERIC from the user's).
+std::string decimalText(double value, int decimals)
+{
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string withDiagnostics(std::string text, const std::string& diagnostics)
+{
+    if (!diagnostics.empty()) {
+        text += " (" + diagnostics + ")";
+    }
+    return text;
+}
+
+// Why the helper did not release, in words for the user; none when it did.
+std::optional<std::string> releaseThroughHelper()
+{
+    const auto helper = releaseHelperPath();
+    const auto run = os::runPrivilegedHelper(helper);
+    using Outcome = os::HelperRun::Outcome;
+    switch (run.outcome) {
+    case Outcome::succeeded:
+        return std::nullopt;
+    case Outcome::launcherMissing:
+        return std::string("Releasing memory needs administrator rights, and pkexec (polkit) is not installed") +
+               nothingReleased;
+    case Outcome::helperMissing:
+        return "Releasing memory needs administrator rights, and the release helper is not installed at " +
+               helper.string() + nothingReleased;
+    case Outcome::declined:
+        return std::string("Releasing memory needs administrator rights, and the authentication was dismissed") +
+               nothingReleased;
+    case Outcome::notAuthorized:
+        return withDiagnostics("Releasing memory needs administrator rights, which polkit did not grant",
+                               run.diagnostics) +
+               nothingReleased;
+    case Outcome::helperFailed:
+        return withDiagnostics("The memory release helper failed with exit code " + std::to_string(run.exitCode),
+                               run.diagnostics) +
+               ".";
+    case Outcome::launchFailed:
+        break;
+    }
+    return withDiagnostics("The memory release helper could not be started", run.diagnostics) + nothingReleased;
+}
+
+} // namespace
+
+ReleaseRoute routeForThisProcess()
+{
+    return os::isAdministrator() ? ReleaseRoute::direct : ReleaseRoute::helper;
+}
+
+std::filesystem::path releaseHelperPath()
+{
+    return os::systemPath(VANTREL_RELEASE_HELPER_PATH);
+}
+
+std::string releasedAmountText(std::uint64_t kibibytes)
+{
+    if (kibibytes < kibibytesPerMebibyte) {
+        return std::to_string(kibibytes) + " KB";
+    }
+    if (kibibytes < kibibytesPerGibibyte) {
+        return decimalText(static_cast<double>(kibibytes) / kibibytesPerMebibyte, 1) + " MB";
+    }
+    return decimalText(static_cast<double>(kibibytes) / kibibytesPerGibibyte, 2) + " GB";
+}
+
+ReleaseOutcome releaseMemory(ReleaseRoute route)
+{
+    const auto before = os::readMemoryUse();
+    if (!before) {
+        return {.error = std::string("Memory figures cannot be read from /proc/meminfo") + nothingReleased};
+    }
+    std::optional<std::string> failure;
+    if (route == ReleaseRoute::direct) {
+        if (auto detail = os::releaseKernelMemory()) {
+            failure = "Releasing memory failed: " + *detail + ".";
+        }
+    } else {
+        failure = releaseThroughHelper();
+    }
+    if (failure) {
+        return {.error = std::move(failure)};
+    }
+    // Other programs keep allocating meanwhile; a release that shows no gain reports zero.
+    const auto after = os::readMemoryUse();
+    const std::uint64_t gained = after && after->freeKiB > before->freeKiB ? after->freeKiB - before->freeKiB : 0;
+    return {.released = true, .amount = releasedAmountText(gained)};
+}
+
+} // namespace vantrel::vigil
