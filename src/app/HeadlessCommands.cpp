@@ -1,4 +1,6 @@
 #include "app/HeadlessCommands.h"
+#include "app/JunkCommand.h"
+#include "app/RamCommand.h"
 
 #include <array>
 
@@ -6,7 +8,10 @@ namespace vantrel::cli {
 
 std::span<const HeadlessCommand> headlessCommands()
 {
-    static const std::array<HeadlessCommand, 0> commands{};
+    static const std::array commands{
+        HeadlessCommand{"junk", "junk scan [--json] | junk clean [--yes]", runJunkCommand},
+        HeadlessCommand{"ram", "ram release", runRamCommand},
+    };
     return commands;
 }
 

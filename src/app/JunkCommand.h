@@ -1,0 +1,11 @@
+#pragma once
+// `vantrelmenu junk scan [--json]`: the junk in the user's junk folders, per folder and in total.
+// `vantrelmenu junk clean [--yes]`: scans, shows what it will delete, asks, and deletes.
+
+#include "app/HeadlessCommands.h"
+
+namespace vantrel::cli {
+
+int runJunkCommand(Arguments arguments);
+
+} // namespace vantrel::cli
