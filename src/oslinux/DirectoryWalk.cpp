@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -53,15 +54,26 @@ EntryKind kindOfEntryType(unsigned char type)
     }
 }
 
-FileStatus statusOfRecord(const struct stat& record)
+constexpr unsigned statusFields = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+
+std::optional<FileStatus> statusFromStatx(int folder, const char* name, int flags, std::error_code& error)
 {
+    error.clear();
+    struct statx record {};
+    if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, statusFields, &record) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
     return FileStatus{
-        .kind = kindOfMode(record.st_mode),
-        .identity = {.device = static_cast<std::uint64_t>(record.st_dev),
-                     .inode = static_cast<std::uint64_t>(record.st_ino),
-                     .size = static_cast<std::int64_t>(record.st_size),
-                     .modifiedSeconds = static_cast<std::int64_t>(record.st_mtim.tv_sec),
-                     .modifiedNanoseconds = static_cast<std::int64_t>(record.st_mtim.tv_nsec)},
+        .kind = kindOfMode(record.stx_mode),
+        .identity = {.device = makedev(record.stx_dev_major, record.stx_dev_minor),
+                     .inode = record.stx_ino,
+                     .size = static_cast<std::int64_t>(record.stx_size),
+                     .modifiedSeconds = record.stx_mtime.tv_sec,
+                     .modifiedNanoseconds = record.stx_mtime.tv_nsec,
+                     .changedSeconds = record.stx_ctime.tv_sec,
+                     .changedNanoseconds = record.stx_ctime.tv_nsec},
+        .mountRoot = (record.stx_attributes & record.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0,
     };
 }
 
@@ -122,24 +134,12 @@ FileHandle openSubfolder(const FileHandle& parent, std::string_view name, std::e
 
 std::optional<FileStatus> statusOf(const FileHandle& handle, std::error_code& error)
 {
-    error.clear();
-    struct stat record {};
-    if (::fstat(handle.get(), &record) != 0) {
-        error = lastError();
-        return std::nullopt;
-    }
-    return statusOfRecord(record);
+    return statusFromStatx(handle.get(), "", AT_EMPTY_PATH, error);
 }
 
 std::optional<FileStatus> statusAt(const FileHandle& folder, std::string_view name, std::error_code& error)
 {
-    error.clear();
-    struct stat record {};
-    if (::fstatat(folder.get(), name.data(), &record, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = lastError();
-        return std::nullopt;
-    }
-    return statusOfRecord(record);
+    return statusFromStatx(folder.get(), name.data(), 0, error);
 }
 
 bool removeFileAt(const FileHandle& folder, std::string_view name, std::error_code& error)

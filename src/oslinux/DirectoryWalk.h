@@ -34,14 +34,17 @@ private:
     int descriptor_ = -1;
 };
 
-// What makes a file the same unchanged file: its device and inode, its size and
-// its modification time.
+// What makes a file the same unchanged file: its device and inode, its size, its
+// modification time, and its status-change time, which no program can set back
+// and so tells a replacement that reused a freed inode number from the original.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };
@@ -51,6 +54,9 @@ enum class EntryKind { regularFile, directory, symbolicLink, other, unknown };
 struct FileStatus {
     EntryKind kind = EntryKind::unknown;
     FileIdentity identity;
+    // The root of a mount: another file system, or a bind mount of the same one
+    // (which shares its device number, so only this tells it apart).
+    bool mountRoot = false;
 };
 
 // Opens a folder by path; a symbolic link as the last component is refused (ELOOP).
@@ -60,6 +66,7 @@ FileHandle openFolder(const std::filesystem::path& path, std::error_code& error)
 // `name` must be one component and NUL-terminated (its data() is passed to the kernel).
 FileHandle openSubfolder(const FileHandle& parent, std::string_view name, std::error_code& error);
 
+// Statuses come from statx, without following links or triggering automounts.
 // The status of an open handle.
 std::optional<FileStatus> statusOf(const FileHandle& handle, std::error_code& error);
 

@@ -110,8 +110,10 @@ private:
             refuse(plan, refusalOf(error));
             return;
         }
+        // The scanned folder itself may be a mount root; a folder below it may not.
+        const bool mountedOver = status->mountRoot && plan.folder->parent;
         if (status->kind != os::EntryKind::directory || status->identity.device != plan.folder->device ||
-            status->identity.inode != plan.folder->inode) {
+            status->identity.inode != plan.folder->inode || mountedOver) {
             refuse(plan, Refusal::changed);
             return;
         }
@@ -136,7 +138,7 @@ private:
             count(refusalOf(error), 1);
             return;
         }
-        if (status->kind != os::EntryKind::regularFile || status->identity != file.identity) {
+        if (status->kind != os::EntryKind::regularFile || status->identity != file.identity || status->mountRoot) {
             ++report_.keptChanged;
             return;
         }

@@ -4,12 +4,12 @@
 //
 // It walks down from each scanned folder through directory handles, opening
 // every folder with O_NOFOLLOW relative to its parent and checking that it is
-// still the folder the scan saw (device and inode); a folder that became a link,
-// was replaced or moved, or lies on another file system is not entered, and its
-// files are kept. A file is deleted (unlinkat relative to its folder's handle)
+// still the folder the scan saw (device and inode, and no mount root); a folder
+// that became a link, was replaced or moved, or has something mounted over it is
+// not entered, and its files are kept. A file is deleted (unlinkat relative to its folder's handle)
 // only when its device, inode, size and modification time are still those of
-// the scan. Folders themselves always stay. Permission and other errors are
-// counted, never thrown.
+// the scan (and its status-change time too, see FileIdentity). Folders themselves always stay. Permission and other
+// errors are counted, never thrown.
 //
 // What the kernel cannot offer: a file renamed over the checked name between the
 // check and the unlink, inside the same folder, is removed in its place. That

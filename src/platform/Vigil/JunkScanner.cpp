@@ -125,7 +125,7 @@ private:
             return std::nullopt;
         }
         const auto status = os::statusOf(handle, error);
-        if (!status || status->identity.device != parent.device) {
+        if (!status || status->identity.device != parent.device || status->mountRoot) {
             return std::nullopt;
         }
         auto folder = std::make_shared<ScannedFolder>(ScannedFolder{.parent = parent.folder,

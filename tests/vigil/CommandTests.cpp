@@ -1,0 +1,86 @@
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+using vantrel::testing::TemporaryFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the agent with a home below `root`, feeding `input` to its standard input.
+Run agent(const fs::path& root, const std::string& arguments, const std::string& input = "")
+{
+    const auto home = root / "home";
+    const std::string command = "printf '" + input + "' | env HOME='" + home.string() + "' XDG_CACHE_HOME='" +
+                                (home / ".cache").string() + "' XDG_STATE_HOME='" + (home / "state").string() +
+                                "' XDG_DATA_HOME='" + (home / "data").string() + "' " + VANTREL_AGENT_BINARY + " " +
+                                arguments + " 2>/dev/null";
+    Run run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> chunk{};
+    for (std::size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+        run.output.append(chunk.data(), count);
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace
+
+TEST(JunkCommand, ScansAsksCleansAndSaysSoInItsExitCode)
+{
+    TemporaryFolder root;
+    root.write("home/.cache/a.bin", "12345");
+    root.write("home/state/app/app.log", "123");
+    root.write("home/state/history", "keep");
+
+    const auto scan = agent(root.path(), "junk scan --json");
+    ASSERT_EQ(scan.exitCode, 0);
+    const auto document = nlohmann::json::parse(scan.output);
+    EXPECT_EQ(document["files"], 2);
+    EXPECT_EQ(document["bytes"], 8);
+    ASSERT_EQ(document["folders"].size(), 3u);
+    EXPECT_EQ(document["folders"][0]["path"], (root.path() / "home/.cache").string());
+    EXPECT_EQ(document["folders"][0]["files"], 1);
+    EXPECT_EQ(document["folders"][1]["logFilesOnly"], true);
+
+    const auto declined = agent(root.path(), "junk clean", "n\\n");
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_NE(declined.output.find("Nothing deleted."), std::string::npos) << declined.output;
+    EXPECT_TRUE(fs::exists(root.path() / "home/.cache/a.bin"));
+
+    const auto agreed = agent(root.path(), "junk clean", "y\\n");
+    EXPECT_EQ(agreed.exitCode, 0);
+    EXPECT_NE(agreed.output.find("Deleted 2 files (8 bytes)."), std::string::npos) << agreed.output;
+    EXPECT_FALSE(fs::exists(root.path() / "home/.cache/a.bin"));
+    EXPECT_TRUE(fs::exists(root.path() / "home/state/history"));
+
+    root.write("home/.cache/b.bin", "1");
+    EXPECT_EQ(agent(root.path(), "junk clean --yes").exitCode, 0);
+    EXPECT_FALSE(fs::exists(root.path() / "home/.cache/b.bin"));
+}
+
+TEST(HeadlessCommands, ArgumentErrorsExitWithTwo)
+{
+    TemporaryFolder root;
+    for (const char* arguments : {"junk", "junk scan --yes", "junk clean --json", "junk scan --json extra", "junk wipe",
+                                  "ram", "ram release now", "ram free"}) {
+        EXPECT_EQ(agent(root.path(), arguments).exitCode, 2) << arguments;
+    }
+}

@@ -1,0 +1,51 @@
+#include "JunkFixture.h"
+
+#include "platform/Vigil/JunkFileScanService.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::testing {
+namespace {
+
+os::Roots homeRoots(const std::filesystem::path& root)
+{
+    const auto home = root / "home";
+    return os::Roots{.environment = {{"HOME", home.string()},
+                                     {"XDG_CACHE_HOME", (home / ".cache").string()},
+                                     {"XDG_STATE_HOME", (home / ".local/state").string()},
+                                     {"XDG_DATA_HOME", (home / ".local/share").string()}}};
+}
+
+} // namespace
+
+JunkHome::JunkHome() : roots_(homeRoots(folder_.path())), installed_(dispatcher_)
+{
+    std::filesystem::create_directories(cache());
+    std::filesystem::create_directories(state());
+    std::filesystem::create_directories(outside());
+}
+
+std::vector<vigil::FileModel> JunkHome::scan()
+{
+    int calls = 0;
+    std::vector<vigil::FileModel> found;
+    vigil::JunkFileScanService::scanJunkFile(vigil::JunkFileScanService::userJunkFolderURLs(),
+                                             [&](std::vector<vigil::FileModel> files) {
+                                                 ++calls;
+                                                 found = std::move(files);
+                                             });
+    dispatcher_.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    return found;
+}
+
+std::set<std::string> JunkHome::relativePaths(const std::vector<vigil::FileModel>& files) const
+{
+    std::set<std::string> paths;
+    for (const auto& file : files) {
+        paths.insert(file.path().lexically_relative(root()).string());
+    }
+    return paths;
+}
+
+} // namespace vantrel::testing
