@@ -1,5 +1,7 @@
 #include "platform/Vigil/JunkScanner.h"
 
+#include "oslinux/MemoryAdvice.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +21,27 @@ constexpr std::size_t queueLimit = 128;
 // whatever its length, so a deep tree cannot exhaust a thread's stack.
 constexpr unsigned ownDepthLimit = 64;
 constexpr unsigned maximumThreads = 8;
+
+// Found files go into lists that grow in large steps over huge pages: at a few
+// hundred thousand files, page faults are a fair share of a scan's time.
+constexpr std::size_t firstListCapacity = 32 * 1024;
+
+void growList(std::vector<FileModel>& files, std::size_t capacity)
+{
+    std::vector<FileModel> larger;
+    larger.reserve(capacity);
+    os::preferHugePages(larger.data(), larger.capacity() * sizeof(FileModel));
+    larger.insert(larger.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+    files = std::move(larger);
+}
+
+void append(std::vector<FileModel>& files, FileModel file)
+{
+    if (files.size() == files.capacity()) {
+        growList(files, std::max(firstListCapacity, files.capacity() * 2));
+    }
+    files.push_back(std::move(file));
+}
 
 struct FolderWork {
     std::shared_ptr<const ScannedFolder> folder;
@@ -55,7 +78,7 @@ public:
             }
             work();
         }
-        return ScanReport{.files = std::move(files_), .unreadableFolders = unreadable_.load()};
+        return ScanReport{.files = collected(), .unreadableFolders = unreadable_.load()};
     }
 
 private:
@@ -69,11 +92,26 @@ private:
             done();
         }
         std::lock_guard lock(mutex_);
-        if (files_.empty()) {
-            files_ = std::move(found);
-        } else {
-            files_.insert(files_.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        if (!found.empty()) {
+            found_.push_back(std::move(found));
         }
+    }
+
+    std::vector<FileModel> collected()
+    {
+        if (found_.size() == 1) {
+            return std::move(found_.front());
+        }
+        std::size_t total = 0;
+        for (const auto& list : found_) {
+            total += list.size();
+        }
+        std::vector<FileModel> files;
+        growList(files, total);
+        for (auto& list : found_) {
+            files.insert(files.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+        }
+        return files;
     }
 
     bool take(FolderWork& work)
@@ -167,13 +205,14 @@ private:
                     std::error_code statusError;
                     status = os::statusAt(work.handle, name, statusError);
                 }
-                if (!status || status->kind != os::EntryKind::regularFile || status->identity.device != work.device) {
+                if (!status || status->kind != os::EntryKind::regularFile || status->identity.device != work.device ||
+                    status->mountRoot) {
                     return;
                 }
-                found.push_back(FileModel{.fileSize = status->identity.size,
-                                          .name = std::string(name),
-                                          .folder = work.folder,
-                                          .identity = status->identity});
+                append(found, FileModel{.fileSize = status->identity.size,
+                                        .name = std::string(name),
+                                        .folder = work.folder,
+                                        .identity = status->identity});
             },
             error);
         if (!listed && isUnreadable(error)) {
@@ -193,7 +232,7 @@ private:
     std::size_t pending_ = 0; // queued plus being read
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> unreadable_{0};
-    std::vector<FileModel> files_;
+    std::vector<std::vector<FileModel>> found_; // one list per thread that found files
 };
 
 unsigned threadCount(ScanOptions options)

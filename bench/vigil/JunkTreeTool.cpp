@@ -1,0 +1,95 @@
+// The junk scan and clean as a command, for timing against du and rm:
+//   vigil_junk_tree generate <folder> [files] [folders]   lays out a test tree
+//   vigil_junk_tree scan <folder> [threads]               prints files and bytes
+//   vigil_junk_tree clean <folder> [threads]              scans, then deletes every file
+// The tree is uneven on purpose: top-level folder k holds k+1 shares of the
+// leaf folders, so a thread per top-level folder would wait on the largest.
+
+#include "platform/Vigil/JunkCleaner.h"
+#include "platform/Vigil/JunkScanner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int topFolders = 16;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int generate(const fs::path& root, long files, long folders)
+{
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> size(0, 512);
+    const long shares = topFolders * (topFolders + 1) / 2;
+    const long filesPerFolder = files / folders;
+    const std::string contents(512, 'j');
+    long made = 0;
+    for (int top = 0; top < topFolders; ++top) {
+        const long leaves = top + 1 == topFolders ? folders - made : folders * (top + 1) / shares;
+        for (long leaf = 0; leaf < leaves; ++leaf, ++made) {
+            const auto folder = root / ("top" + std::to_string(top)) / ("group" + std::to_string(leaf / 50)) /
+                                ("leaf" + std::to_string(leaf));
+            fs::create_directories(folder);
+            for (long file = 0; file < filesPerFolder; ++file) {
+                std::ofstream(folder / ("cache" + std::to_string(file) + ".bin"), std::ios::binary)
+                    .write(contents.data(), size(random));
+            }
+        }
+    }
+    std::printf("%ld files in %ld leaf folders under %s\n", made * filesPerFolder, made, root.c_str());
+    return 0;
+}
+
+vantrel::vigil::ScanReport scan(const fs::path& root, unsigned threads)
+{
+    return vantrel::vigil::scanFolders({{root, vantrel::vigil::JunkRule::everyFile}}, {.threads = threads});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fputs("usage: vigil_junk_tree generate|scan|clean <folder> [count...]\n", stderr);
+        return 2;
+    }
+    const std::string action = argv[1];
+    const fs::path root = argv[2];
+    const auto number = [&](int index, long fallback) { return argc > index ? std::atol(argv[index]) : fallback; };
+    if (action == "generate") {
+        return generate(root, number(3, 200000), number(4, 10000));
+    }
+    const auto threads = static_cast<unsigned>(number(3, 0));
+    const auto start = Clock::now();
+    const auto report = scan(root, threads);
+    const double scanSeconds = secondsSince(start);
+    std::int64_t bytes = 0;
+    for (const auto& file : report.files) {
+        bytes += file.fileSize;
+    }
+    if (action == "scan") {
+        std::printf("%zu files, %lld bytes (%.3f s)\n", report.files.size(), static_cast<long long>(bytes), scanSeconds);
+        return 0;
+    }
+    if (action == "clean") {
+        const auto cleanStart = Clock::now();
+        const auto cleaned = vantrel::vigil::cleanFiles(report.files);
+        std::fprintf(stderr, "scan %.3f s, clean %.3f s: %s\n", scanSeconds, secondsSince(cleanStart),
+                     vantrel::vigil::describeClean(cleaned).c_str());
+        return cleaned.failures() == 0 ? 0 : 1;
+    }
+    return 2;
+}
