@@ -175,6 +175,8 @@ TEST(JunkClean, NeverCrossesIntoAFileSystemMountedInsideTheCache)
     JunkHome home;
     home.write("outside/mounted/precious.bin", "precious");
     home.write("outside/decoy/kept.bin", "kept");
+    home.write("outside/single.bin", "single");
+    home.write("home/.cache/file-mount.bin", "placeholder");
     fs::create_directories(home.cache() / "mnt");
     home.write("home/.cache/later/kept.bin", "kept");
     home.write("home/.cache/plain.bin", "plain");
@@ -183,6 +185,9 @@ TEST(JunkClean, NeverCrossesIntoAFileSystemMountedInsideTheCache)
     if (!before.mounted()) {
         GTEST_SKIP() << "mounting is not permitted here (errno " << before.error() << ")";
     }
+    // A bind mount of the same file system keeps the device number: only the mount root shows it.
+    BindMount file(home.outside() / "single.bin", home.cache() / "file-mount.bin");
+    ASSERT_TRUE(file.mounted());
     const auto files = home.scan();
     EXPECT_EQ(home.relativePaths(files),
               (std::set<std::string>{"home/.cache/later/kept.bin", "home/.cache/plain.bin"}));
@@ -195,7 +200,39 @@ TEST(JunkClean, NeverCrossesIntoAFileSystemMountedInsideTheCache)
     EXPECT_TRUE(contains(message, "Kept 1 file that changed since the scan.")) << message;
     EXPECT_TRUE(fs::exists(home.outside() / "mounted/precious.bin"));
     EXPECT_TRUE(fs::exists(home.outside() / "decoy/kept.bin"));
+    EXPECT_TRUE(fs::exists(home.outside() / "single.bin"));
     EXPECT_FALSE(fs::exists(home.cache() / "plain.bin"));
+}
+
+TEST(JunkClean, ManyThreadsDeleteWhatOneThreadWouldOnAWideAndDeepTree)
+{
+    for (const unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(threads);
+        JunkHome home;
+        std::size_t expected = 0;
+        for (int i = 0; i < 300; ++i) {
+            home.write("home/.cache/wide/f" + std::to_string(i) + "/x.bin", "x");
+            ++expected;
+        }
+        fs::path deep = "home/.cache/deep";
+        for (int level = 0; level < 150; ++level) {
+            deep /= "d";
+            home.write(deep / "y.bin", "y");
+            ++expected;
+        }
+        home.write("home/.cache/wide/f7/changed.bin", "before");
+        const auto files = vigil::scanFolders({{home.cache(), vigil::JunkRule::everyFile}}, {.threads = threads});
+        ASSERT_EQ(files.files.size(), expected + 1);
+        std::ofstream(home.cache() / "wide/f7/changed.bin", std::ios::app) << " and after";
+
+        const auto report = vigil::cleanFiles(files.files, {.threads = threads});
+        EXPECT_EQ(report.deletedFiles, expected);
+        EXPECT_EQ(report.deletedBytes, static_cast<std::int64_t>(expected));
+        EXPECT_EQ(report.keptChanged, 1u);
+        EXPECT_EQ(report.failures(), 0u);
+        EXPECT_TRUE(fs::exists(home.cache() / "wide/f7/changed.bin"));
+        EXPECT_TRUE(fs::is_directory(home.cache() / deep.lexically_relative("home/.cache")));
+    }
 }
 
 TEST(JunkClean, OddNamesAreFoundAndDeletedAsThemselves)

@@ -1,7 +1,10 @@
 #include "platform/Vigil/JunkCleaner.h"
 
+#include "platform/Vigil/FolderQueue.h"
+
 #include <array>
 #include <charconv>
+#include <mutex>
 #include <unordered_map>
 
 namespace vantrel::vigil {
@@ -32,6 +35,51 @@ Refusal refusalOf(const std::error_code& error)
     return Refusal::other;
 }
 
+void add(CleanReport& total, const CleanReport& part)
+{
+    total.deletedFiles += part.deletedFiles;
+    total.deletedBytes += part.deletedBytes;
+    total.keptChanged += part.keptChanged;
+    total.alreadyGone += part.alreadyGone;
+    total.permissionDenied += part.permissionDenied;
+    total.otherErrors += part.otherErrors;
+}
+
+void count(CleanReport& report, Refusal refusal, std::size_t files)
+{
+    switch (refusal) {
+    case Refusal::changed:
+        report.keptChanged += files;
+        break;
+    case Refusal::gone:
+        report.alreadyGone += files;
+        break;
+    case Refusal::permission:
+        report.permissionDenied += files;
+        break;
+    case Refusal::other:
+        report.otherErrors += files;
+        break;
+    }
+}
+
+// Every file below a folder that is not entered is counted with the reason.
+void refuse(CleanReport& report, const FolderPlan& plan, Refusal refusal)
+{
+    count(report, refusal, plan.files.size());
+    for (const FolderPlan* sub : plan.subfolders) {
+        refuse(report, *sub, refusal);
+    }
+}
+
+struct CleanWork {
+    const FolderPlan* plan = nullptr;
+    os::FileHandle handle; // open on the folder's current occupant, not yet checked
+};
+
+// A thread that has gone this deep on its own hands further folders to the queue.
+constexpr unsigned ownDepthLimit = 64;
+
 class Clean {
 public:
     explicit Clean(const std::vector<FileModel>& files)
@@ -45,17 +93,18 @@ public:
         }
     }
 
-    CleanReport run()
+    CleanReport run(unsigned threads)
     {
         for (FolderPlan* top : scannedFolders_) {
             std::error_code error;
             auto handle = os::openFolder(top->folder->name, error);
             if (!handle) {
-                refuse(*top, refusalOf(error));
+                refuse(report_, *top, refusalOf(error));
                 continue;
             }
-            visit(*top, handle);
+            queue_.add(CleanWork{top, std::move(handle)});
         }
+        queue_.runOnThreads(threads, [this] { work(); });
         return report_;
     }
 
@@ -75,84 +124,74 @@ private:
         return plan;
     }
 
-    void refuse(const FolderPlan& plan, Refusal refusal)
+    void work()
     {
-        count(refusal, plan.files.size());
-        for (const FolderPlan* sub : plan.subfolders) {
-            refuse(*sub, refusal);
+        CleanReport report;
+        CleanWork next;
+        while (queue_.take(next)) {
+            visit(*next.plan, next.handle, report, 0);
+            next = CleanWork{};
+            queue_.finish();
         }
+        std::lock_guard lock(mutex_);
+        add(report_, report);
     }
 
-    void count(Refusal refusal, std::size_t files)
-    {
-        switch (refusal) {
-        case Refusal::changed:
-            report_.keptChanged += files;
-            break;
-        case Refusal::gone:
-            report_.alreadyGone += files;
-            break;
-        case Refusal::permission:
-            report_.permissionDenied += files;
-            break;
-        case Refusal::other:
-            report_.otherErrors += files;
-            break;
-        }
-    }
-
-    // `handle` is open on the folder's current occupant; it is entered only if the scan saw it.
-    void visit(const FolderPlan& plan, const os::FileHandle& handle)
+    void visit(const FolderPlan& plan, const os::FileHandle& handle, CleanReport& report, unsigned depth)
     {
         std::error_code error;
         const auto status = os::statusOf(handle, error);
         if (!status) {
-            refuse(plan, refusalOf(error));
+            refuse(report, plan, refusalOf(error));
             return;
         }
         // The scanned folder itself may be a mount root; a folder below it may not.
         const bool mountedOver = status->mountRoot && plan.folder->parent;
         if (status->kind != os::EntryKind::directory || status->identity.device != plan.folder->device ||
             status->identity.inode != plan.folder->inode || mountedOver) {
-            refuse(plan, Refusal::changed);
+            refuse(report, plan, Refusal::changed);
             return;
         }
         for (const FileModel* file : plan.files) {
-            remove(handle, *file);
+            remove(handle, *file, report);
         }
         for (const FolderPlan* sub : plan.subfolders) {
             auto subHandle = os::openSubfolder(handle, sub->folder->name, error);
             if (!subHandle) {
-                refuse(*sub, refusalOf(error));
-                continue;
+                refuse(report, *sub, refusalOf(error));
+            } else if (depth < ownDepthLimit && queue_.isCrowded()) {
+                visit(*sub, subHandle, report, depth + 1);
+            } else {
+                queue_.add(CleanWork{sub, std::move(subHandle)});
             }
-            visit(*sub, subHandle);
         }
     }
 
-    void remove(const os::FileHandle& folder, const FileModel& file)
+    static void remove(const os::FileHandle& folder, const FileModel& file, CleanReport& report)
     {
         std::error_code error;
         const auto status = os::statusAt(folder, file.name, error);
         if (!status) {
-            count(refusalOf(error), 1);
+            count(report, refusalOf(error), 1);
             return;
         }
         if (status->kind != os::EntryKind::regularFile || status->identity != file.identity || status->mountRoot) {
-            ++report_.keptChanged;
+            ++report.keptChanged;
             return;
         }
         if (!os::removeFileAt(folder, file.name, error)) {
-            count(refusalOf(error), 1);
+            count(report, refusalOf(error), 1);
             return;
         }
-        ++report_.deletedFiles;
-        report_.deletedBytes += status->identity.size;
+        ++report.deletedFiles;
+        report.deletedBytes += status->identity.size;
     }
 
     CleanReport report_;
     std::unordered_map<const ScannedFolder*, FolderPlan> plans_;
     std::vector<FolderPlan*> scannedFolders_;
+    FolderQueue<CleanWork> queue_;
+    std::mutex mutex_; // guards report_ while the threads run
 };
 
 std::string files(std::size_t count)
@@ -162,9 +201,9 @@ std::string files(std::size_t count)
 
 } // namespace
 
-CleanReport cleanFiles(const std::vector<FileModel>& files)
+CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options)
 {
-    return Clean(files).run();
+    return Clean(files).run(workerCount(options.threads));
 }
 
 std::string byteCountText(std::int64_t bytes)

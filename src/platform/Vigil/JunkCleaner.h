@@ -2,14 +2,15 @@
 // The junk clean: deletes the files of a scan that are still the very files the
 // scan found, and keeps and counts everything else.
 //
-// It walks down from each scanned folder through directory handles, opening
-// every folder with O_NOFOLLOW relative to its parent and checking that it is
-// still the folder the scan saw (device and inode, and no mount root); a folder
-// that became a link, was replaced or moved, or has something mounted over it is
-// not entered, and its files are kept. A file is deleted (unlinkat relative to its folder's handle)
-// only when its device, inode, size and modification time are still those of
-// the scan (and its status-change time too, see FileIdentity). Folders themselves always stay. Permission and other
-// errors are counted, never thrown.
+// It walks down from each scanned folder through directory handles, on a few
+// threads sharing one queue of folders (FolderQueue.h). Every folder is opened
+// with O_NOFOLLOW relative to its parent and entered only if it is still the
+// folder the scan saw (device and inode, and not a mount root); a folder that
+// became a link, was replaced or moved, or has something mounted over it is not
+// entered, and its files are kept. A file is deleted (unlinkat relative to its
+// folder's handle) only when its device, inode, size, modification time and
+// status-change time are still those of the scan (see FileIdentity). Folders
+// themselves always stay. Permission and other errors are counted, never thrown.
 //
 // What the kernel cannot offer: a file renamed over the checked name between the
 // check and the unlink, inside the same folder, is removed in its place. That
@@ -35,7 +36,11 @@ struct CleanReport {
     std::size_t failures() const { return permissionDenied + otherErrors; }
 };
 
-CleanReport cleanFiles(const std::vector<FileModel>& files);
+struct CleanOptions {
+    unsigned threads = 0; // 0: one per core, at most eight; deleting waits on the disk, so threads overlap the waits
+};
+
+CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options = {});
 
 // "Deleted 3 files (1.2 MB). Kept 1 file that changed since the scan. ..."
 std::string describeClean(const CleanReport& report);

@@ -1,26 +1,19 @@
 #include "platform/Vigil/JunkScanner.h"
 
 #include "oslinux/MemoryAdvice.h"
+#include "platform/Vigil/FolderQueue.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace vantrel::vigil {
 namespace {
 
-// Open folders waiting in the queue hold a descriptor each; above this many a
-// thread reads its subfolders itself, depth first, so descriptors stay few.
-constexpr std::size_t queueLimit = 128;
 // A thread that has gone this deep on its own hands further folders to the queue
 // whatever its length, so a deep tree cannot exhaust a thread's stack.
 constexpr unsigned ownDepthLimit = 64;
-constexpr unsigned maximumThreads = 8;
 
 // Found files go into lists that grow in large steps over huge pages: at a few
 // hundred thousand files, page faults are a fair share of a scan's time.
@@ -60,24 +53,13 @@ class Scan {
 public:
     explicit Scan(unsigned threads) : threads_(threads) {}
 
-    void add(FolderWork work)
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
-        ++pending_;
-    }
+    void add(FolderWork work) { queue_.add(std::move(work)); }
 
     void countUnreadable() { unreadable_.fetch_add(1, std::memory_order_relaxed); }
 
     ScanReport run()
     {
-        {
-            std::vector<std::jthread> helpers;
-            for (unsigned i = 1; i < threads_; ++i) {
-                helpers.emplace_back([this] { work(); });
-            }
-            work();
-        }
+        queue_.runOnThreads(threads_, [this] { work(); });
         return ScanReport{.files = collected(), .unreadableFolders = unreadable_.load()};
     }
 
@@ -86,10 +68,10 @@ private:
     {
         std::vector<FileModel> found;
         FolderWork next;
-        while (take(next)) {
+        while (queue_.take(next)) {
             read(next, found, 0);
             next = FolderWork{};
-            done();
+            queue_.finish();
         }
         std::lock_guard lock(mutex_);
         if (!found.empty()) {
@@ -112,42 +94,6 @@ private:
             files.insert(files.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
         }
         return files;
-    }
-
-    bool take(FolderWork& work)
-    {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !queue_.empty() || pending_ == 0; });
-        if (queue_.empty()) {
-            return false;
-        }
-        work = std::move(queue_.front());
-        queue_.pop_front();
-        queued_.store(queue_.size(), std::memory_order_relaxed);
-        return true;
-    }
-
-    void offer(FolderWork work)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(work));
-            queued_.store(queue_.size(), std::memory_order_relaxed);
-            ++pending_;
-        }
-        ready_.notify_one();
-    }
-
-    void done()
-    {
-        bool finished = false;
-        {
-            std::lock_guard lock(mutex_);
-            finished = --pending_ == 0;
-        }
-        if (finished) {
-            ready_.notify_all();
-        }
     }
 
     // Opens a subfolder and checks that it is a folder of the same file system.
@@ -191,10 +137,10 @@ private:
                     kind = status->kind;
                 }
                 if (kind == os::EntryKind::directory) {
-                    if (depth < ownDepthLimit && queued_.load(std::memory_order_relaxed) >= queueLimit) {
+                    if (depth < ownDepthLimit && queue_.isCrowded()) {
                         ownSubfolders.emplace_back(name);
                     } else if (auto sub = openSubfolder(work, name)) {
-                        offer(std::move(*sub));
+                        queue_.add(std::move(*sub));
                     }
                     return;
                 }
@@ -226,28 +172,17 @@ private:
     }
 
     const unsigned threads_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<FolderWork> queue_;
-    std::size_t pending_ = 0; // queued plus being read
-    std::atomic<std::size_t> queued_{0};
+    FolderQueue<FolderWork> queue_;
+    std::mutex mutex_; // guards found_
     std::atomic<std::size_t> unreadable_{0};
     std::vector<std::vector<FileModel>> found_; // one list per thread that found files
 };
-
-unsigned threadCount(ScanOptions options)
-{
-    if (options.threads > 0) {
-        return options.threads;
-    }
-    return std::clamp(std::thread::hardware_concurrency(), 1u, maximumThreads);
-}
 
 } // namespace
 
 ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions options)
 {
-    Scan scan(threadCount(options));
+    Scan scan(workerCount(options.threads));
     for (const auto& folder : folders) {
         std::error_code error;
         auto handle = os::openFolder(folder.path, error);
