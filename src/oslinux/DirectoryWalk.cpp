@@ -10,14 +10,14 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace vantrel::os {
 namespace {
 
 constexpr int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Large enough that a folder of a few hundred entries is read in one call.
-constexpr std::size_t entryBufferSize = 64 * 1024;
+constexpr std::size_t entryBufferSize = 32 * 1024;
 
 std::error_code lastError()
 {
@@ -155,9 +155,10 @@ bool removeFileAt(const FileHandle& folder, std::string_view name, std::error_co
 bool forEachEntry(const FileHandle& folder, const EntryVisitor& visit, std::error_code& error)
 {
     error.clear();
-    std::vector<char> buffer(entryBufferSize);
+    // Left uninitialised: the kernel fills what it returns, and clearing 32 KiB per folder shows in a scan.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(entryBufferSize);
     for (;;) {
-        const long count = ::syscall(SYS_getdents64, folder.get(), buffer.data(), buffer.size());
+        const long count = ::syscall(SYS_getdents64, folder.get(), buffer.get(), entryBufferSize);
         if (count < 0) {
             error = lastError();
             return false;
@@ -167,8 +168,8 @@ bool forEachEntry(const FileHandle& folder, const EntryVisitor& visit, std::erro
         }
         for (long position = 0; position < count;) {
             KernelEntry header{};
-            std::memcpy(&header, buffer.data() + position, offsetof(KernelEntry, name));
-            const char* name = buffer.data() + position + offsetof(KernelEntry, name);
+            std::memcpy(&header, buffer.get() + position, offsetof(KernelEntry, name));
+            const char* name = buffer.get() + position + offsetof(KernelEntry, name);
             position += header.length;
             const std::string_view view(name);
             if (view == "." || view == "..") {
