@@ -76,7 +76,7 @@ TEST(JunkCommand, ScansAsksCleansAndSaysSoInItsExitCode)
     EXPECT_FALSE(fs::exists(root.path() / "home/.cache/b.bin"));
 }
 
-TEST(HeadlessCommands, ArgumentErrorsExitWithTwo)
+TEST(JunkAndRamCommands, ArgumentErrorsExitWithTwo)
 {
     TemporaryFolder root;
     for (const char* arguments : {"junk", "junk scan --yes", "junk clean --json", "junk scan --json extra", "junk wipe",
