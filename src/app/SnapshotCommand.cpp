@@ -125,7 +125,10 @@ public:
         figures.ramText = std::isfinite(memory.used) ? usedText(memory.used) : "GB";
         figures.ramTotalText = std::isfinite(total) ? totalText(total) : "(GB)";
 
-        if (const auto disk = metrics::VolumeInfo::firstVolume()) {
+        // Read afresh each time: a status bar watches for days, unlike a panel that
+        // keeps its start-up reading.
+        const auto volumes = metrics::VolumeInfo::mountedVolumes();
+        if (const auto disk = volumes.empty() ? nullptr : volumes.front()) {
             os::NSByteCountFormatter byte;
             figures.storageName = disk->name.value_or("");
             figures.storageFreeBytes = disk->available;
