@@ -224,7 +224,11 @@ int runSnapshot(Arguments arguments)
     Sampler sampler(options->interval);
     do {
         const Figures figures = sampler.measure();
-        const std::string text = options->json ? json(figures, options->interval).dump() : line(figures);
+        // A volume label need not be UTF-8; such bytes print as U+FFFD.
+        const std::string text =
+            options->json
+                ? json(figures, options->interval).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                : line(figures);
         std::fprintf(stdout, "%s\n", text.c_str());
         if (std::fflush(stdout) != 0) {
             return 1; // the reader went away
