@@ -56,8 +56,19 @@ private:
     std::map<std::string, std::unique_ptr<QTranslator>> translators_;
 };
 
+// A language code names a file: nothing in it may reach outside the folder.
+bool isLanguageCode(std::string_view language)
+{
+    return !language.empty() && language.size() <= 16 && std::all_of(language.begin(), language.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    });
+}
+
 std::optional<QString> lookUp(const std::filesystem::path& folder, std::string_view language, const QByteArray& key)
 {
+    if (!isLanguageCode(language)) {
+        return std::nullopt;
+    }
     const auto* translator = TranslationCache::shared().translator(folder, language);
     if (translator == nullptr) {
         return std::nullopt;
