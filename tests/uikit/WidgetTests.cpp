@@ -204,6 +204,17 @@ TEST_F(Kit, SetTextStyleGivesFontColourAlignmentAndWrapping)
     EXPECT_TRUE(untouched.styleSheet().isEmpty());
 }
 
+TEST_F(Kit, NaturalAlignmentFollowsTheInterfacesDirectionNotTheTexts)
+{
+    for (const auto& [direction, expected] : std::vector<std::pair<Qt::LayoutDirection, Qt::Alignment>>{
+             {Qt::LeftToRight, Qt::AlignLeft}, {Qt::RightToLeft, Qt::AlignRight}}) {
+        QLabel figure("23%");
+        figure.setLayoutDirection(direction);
+        plinth::setTextStyle(figure, "Natural", false, plinth::LineBreakMode::byWordWrapping);
+        EXPECT_EQ(figure.alignment() & Qt::AlignHorizontal_Mask, expected | Qt::AlignAbsolute);
+    }
+}
+
 TEST_F(Kit, ColoursByKeyWithAlphaAndTheDocumentedDefault)
 {
     EXPECT_EQ(plinth::uiColor("Color-2", 1.0), QColor(0, 255, 0));

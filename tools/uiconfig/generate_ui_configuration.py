@@ -81,10 +81,10 @@ BASE = {
                                    "TextColor": "Color-4", "Alignment": "center"},
     "VTLPopupMenuCardInfoLabel": {"FontFamily": FONT, "FontSize": 12, "FontWeight": "regular",
                                   "TextColor": "Color-5", "Alignment": "center"},
-    "VTLPopupMenuCardStartButtonOff": {"Width": 150, "Height": 36, "BackgroundColor": "Color-18", "CornerRadius": 12,
+    "VTLPopupMenuCardStartButtonOff": {"Width": 126, "Height": 32, "BackgroundColor": "Color-18", "CornerRadius": 8,
                                        "FontFamily": FONT, "FontSize": 13, "FontWeight": "semibold",
                                        "TextColor": "Color-8"},
-    "VTLPopupMenuCardStartButtonOn": {"Width": 150, "Height": 36, "BackgroundColor": "Color-8", "CornerRadius": 12,
+    "VTLPopupMenuCardStartButtonOn": {"Width": 126, "Height": 32, "BackgroundColor": "Color-8", "CornerRadius": 8,
                                       "FontFamily": FONT, "FontSize": 13, "FontWeight": "semibold",
                                       "TextColor": "Color-16"},
     "VTLPopupMenuLaunchButtonOff": {"Width": 270, "Height": 34, "BackgroundColor": "Color-8", "CornerRadius": 8,
@@ -93,7 +93,7 @@ BASE = {
     "VTLPopupMenuLaunchButtonOn": {"Width": 270, "Height": 34, "BackgroundColor": "Color-15", "CornerRadius": 8,
                                    "FontFamily": FONT, "FontSize": 14, "FontWeight": "semibold",
                                    "TextColor": "Color-16"},
-    "LineView": {"Width": 150, "Height": 1, "BackgroundColor": "Color-7"},
+    "LineView": {"Width": 126, "Height": 1, "BackgroundColor": "Color-7"},
     "PlinthCircleProcessView": {"ProgressColor": "Color-8"},
 }
 

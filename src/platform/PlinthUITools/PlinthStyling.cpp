@@ -79,11 +79,13 @@ QFont::Weight qtWeight(FontWeight weight)
     return QFont::Normal;
 }
 
-Qt::Alignment qtAlignment(TextAlignment alignment)
+// Natural follows the interface's direction, not the text's: a figure such as
+// "23%" in an Arabic panel sits on the right like the Arabic titles above it.
+Qt::Alignment qtAlignment(TextAlignment alignment, Qt::LayoutDirection direction)
 {
     switch (alignment) {
     case TextAlignment::natural:
-        return Qt::AlignLeading;
+        return (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     case TextAlignment::left:
         return Qt::AlignLeft | Qt::AlignAbsolute;
     case TextAlignment::center:
@@ -91,7 +93,7 @@ Qt::Alignment qtAlignment(TextAlignment alignment)
     case TextAlignment::right:
         return Qt::AlignRight | Qt::AlignAbsolute;
     }
-    return Qt::AlignLeading;
+    return Qt::AlignLeft;
 }
 
 // Font and colour, shared by labels and button titles.
@@ -163,7 +165,7 @@ void setTextStyle(QLabel& label, std::string_view configKey, bool usingSingleLin
     }
     applyText(label, *style);
     if (style->alignment) {
-        label.setAlignment(qtAlignment(*style->alignment) | Qt::AlignVCenter);
+        label.setAlignment(qtAlignment(*style->alignment, label.layoutDirection()) | Qt::AlignVCenter);
     }
     label.setWordWrap(!usingSingleLine && lineBreakMode == LineBreakMode::byWordWrapping);
 }
