@@ -1,6 +1,7 @@
 #include "app/HeadlessCommands.h"
 
 #include "app/SnapshotCommand.h"
+#include "app/UIKitCommand.h"
 
 #include <array>
 
@@ -10,6 +11,7 @@ std::span<const HeadlessCommand> headlessCommands()
 {
     static const std::array commands{
         HeadlessCommand{"snapshot", kSnapshotUsage, runSnapshot},
+        HeadlessCommand{"ui", kUIKitCommandUsage, runUIKitCommand},
     };
     return commands;
 }
