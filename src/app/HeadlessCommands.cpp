@@ -1,6 +1,8 @@
 #include "app/HeadlessCommands.h"
 #include "app/JunkCommand.h"
 #include "app/RamCommand.h"
+#include "app/SnapshotCommand.h"
+#include "app/UIKitCommand.h"
 
 #include <array>
 
@@ -9,6 +11,8 @@ namespace vantrel::cli {
 std::span<const HeadlessCommand> headlessCommands()
 {
     static const std::array commands{
+        HeadlessCommand{"snapshot", kSnapshotUsage, runSnapshot},
+        HeadlessCommand{"ui", kUIKitCommandUsage, runUIKitCommand},
         HeadlessCommand{"junk", "junk scan [--json] | junk clean [--yes]", runJunkCommand},
         HeadlessCommand{"ram", "ram release", runRamCommand},
     };

@@ -1,7 +1,7 @@
 #include "app/JunkCommand.h"
 
 #include "app/CommandDispatcher.h"
-#include "platform/Vigil/JunkCleaner.h"
+#include "oslinux/ByteCountFormatter.h"
 #include "platform/Vigil/JunkFileScanService.h"
 #include "platform/Vigil/JunkRules.h"
 
@@ -66,6 +66,11 @@ Scan scanUserJunk()
     return scan;
 }
 
+std::string byteCount(std::int64_t bytes)
+{
+    return os::NSByteCountFormatter().stringFromByteCount(bytes);
+}
+
 std::string filesText(std::size_t count)
 {
     return std::to_string(count) + (count == 1 ? " file" : " files");
@@ -76,9 +81,9 @@ void printTable(const Scan& scan)
     for (const auto& total : scan.folders) {
         const char* rule = vigil::ruleForFolder(total.folder) == vigil::JunkRule::everyFile ? "" : " (log files)";
         std::printf("%s%s: %s, %s\n", total.folder.c_str(), rule, filesText(total.files).c_str(),
-                    vigil::byteCountText(total.bytes).c_str());
+                    byteCount(total.bytes).c_str());
     }
-    std::printf("Total: %s, %s\n", filesText(scan.totalFiles).c_str(), vigil::byteCountText(scan.totalBytes).c_str());
+    std::printf("Total: %s, %s\n", filesText(scan.totalFiles).c_str(), byteCount(scan.totalBytes).c_str());
 }
 
 void printJson(const Scan& scan)
@@ -97,8 +102,7 @@ void printJson(const Scan& scan)
 
 bool userAgrees(const Scan& scan)
 {
-    std::printf("Delete %s (%s)? [y/N] ", filesText(scan.totalFiles).c_str(),
-                vigil::byteCountText(scan.totalBytes).c_str());
+    std::printf("Delete %s (%s)? [y/N] ", filesText(scan.totalFiles).c_str(), byteCount(scan.totalBytes).c_str());
     std::fflush(stdout);
     std::string answer;
     if (!std::getline(std::cin, answer)) {

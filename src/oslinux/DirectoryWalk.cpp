@@ -88,61 +88,37 @@ struct KernelEntry {
 
 } // namespace
 
-FileHandle::~FileHandle()
-{
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept : descriptor_(other.descriptor_)
-{
-    other.descriptor_ = -1;
-}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-        descriptor_ = other.descriptor_;
-        other.descriptor_ = -1;
-    }
-    return *this;
-}
-
-FileHandle openFolder(const std::filesystem::path& path, std::error_code& error)
+FileDescriptor openFolder(const std::filesystem::path& path, std::error_code& error)
 {
     error.clear();
     const int descriptor = ::open(path.c_str(), folderOpenFlags);
     if (descriptor < 0) {
         error = lastError();
     }
-    return FileHandle(descriptor);
+    return FileDescriptor(descriptor);
 }
 
-FileHandle openSubfolder(const FileHandle& parent, std::string_view name, std::error_code& error)
+FileDescriptor openSubfolder(const FileDescriptor& parent, std::string_view name, std::error_code& error)
 {
     error.clear();
     const int descriptor = ::openat(parent.get(), name.data(), folderOpenFlags);
     if (descriptor < 0) {
         error = lastError();
     }
-    return FileHandle(descriptor);
+    return FileDescriptor(descriptor);
 }
 
-std::optional<FileStatus> statusOf(const FileHandle& handle, std::error_code& error)
+std::optional<FileStatus> statusOf(const FileDescriptor& handle, std::error_code& error)
 {
     return statusFromStatx(handle.get(), "", AT_EMPTY_PATH, error);
 }
 
-std::optional<FileStatus> statusAt(const FileHandle& folder, std::string_view name, std::error_code& error)
+std::optional<FileStatus> statusAt(const FileDescriptor& folder, std::string_view name, std::error_code& error)
 {
     return statusFromStatx(folder.get(), name.data(), 0, error);
 }
 
-bool removeFileAt(const FileHandle& folder, std::string_view name, std::error_code& error)
+bool removeFileAt(const FileDescriptor& folder, std::string_view name, std::error_code& error)
 {
     error.clear();
     if (::unlinkat(folder.get(), name.data(), 0) != 0) {
@@ -152,7 +128,7 @@ bool removeFileAt(const FileHandle& folder, std::string_view name, std::error_co
     return true;
 }
 
-bool forEachEntry(const FileHandle& folder, const EntryVisitor& visit, std::error_code& error)
+bool forEachEntry(const FileDescriptor& folder, const EntryVisitor& visit, std::error_code& error)
 {
     error.clear();
     // Left uninitialised: the kernel fills what it returns, and clearing 32 KiB per folder shows in a scan.

@@ -7,6 +7,8 @@
 //   - statuses never follow links (AT_SYMLINK_NOFOLLOW).
 // Errors come back as std::error_code values; nothing here throws for an OS error.
 
+#include "oslinux/FileDescriptor.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,24 +17,6 @@
 #include <system_error>
 
 namespace vantrel::os {
-
-// An owned file descriptor, closed when the handle goes.
-class FileHandle {
-public:
-    FileHandle() = default;
-    explicit FileHandle(int descriptor) noexcept : descriptor_(descriptor) {}
-    ~FileHandle();
-    FileHandle(FileHandle&& other) noexcept;
-    FileHandle& operator=(FileHandle&& other) noexcept;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int get() const { return descriptor_; }
-    explicit operator bool() const { return descriptor_ >= 0; }
-
-private:
-    int descriptor_ = -1;
-};
 
 // What makes a file the same unchanged file: its device and inode, its size, its
 // modification time, and its status-change time, which no program can set back
@@ -60,26 +44,26 @@ struct FileStatus {
 };
 
 // Opens a folder by path; a symbolic link as the last component is refused (ELOOP).
-FileHandle openFolder(const std::filesystem::path& path, std::error_code& error);
+FileDescriptor openFolder(const std::filesystem::path& path, std::error_code& error);
 
 // Opens the folder `name` inside `parent`; refuses a symbolic link and anything not a folder.
 // `name` must be one component and NUL-terminated (its data() is passed to the kernel).
-FileHandle openSubfolder(const FileHandle& parent, std::string_view name, std::error_code& error);
+FileDescriptor openSubfolder(const FileDescriptor& parent, std::string_view name, std::error_code& error);
 
 // Statuses come from statx, without following links or triggering automounts.
 // The status of an open handle.
-std::optional<FileStatus> statusOf(const FileHandle& handle, std::error_code& error);
+std::optional<FileStatus> statusOf(const FileDescriptor& handle, std::error_code& error);
 
 // The status of `name` inside `folder`, not following a link.
-std::optional<FileStatus> statusAt(const FileHandle& folder, std::string_view name, std::error_code& error);
+std::optional<FileStatus> statusAt(const FileDescriptor& folder, std::string_view name, std::error_code& error);
 
 // Removes the file (never a folder) `name` inside `folder`.
-bool removeFileAt(const FileHandle& folder, std::string_view name, std::error_code& error);
+bool removeFileAt(const FileDescriptor& folder, std::string_view name, std::error_code& error);
 
 // Calls `visit` for every entry of the folder except "." and "..", reading the
 // folder once (getdents64). The name's data() is NUL-terminated and valid only
 // during the call; the kind is what the folder itself records (may be unknown).
 using EntryVisitor = std::function<void(std::string_view name, EntryKind kind)>;
-bool forEachEntry(const FileHandle& folder, const EntryVisitor& visit, std::error_code& error);
+bool forEachEntry(const FileDescriptor& folder, const EntryVisitor& visit, std::error_code& error);
 
 } // namespace vantrel::os

@@ -43,7 +43,7 @@ std::string trimmed(std::string text)
     return text;
 }
 
-std::string readAll(const FileHandle& pipe)
+std::string readAll(const FileDescriptor& pipe)
 {
     std::string text;
     std::array<char, 1024> chunk{};
@@ -86,8 +86,8 @@ HelperRun runPrivilegedHelper(const std::filesystem::path& helperPath)
         run.diagnostics = std::generic_category().message(errno);
         return run;
     }
-    FileHandle readEnd(ends[0]);
-    FileHandle writeEnd(ends[1]);
+    FileDescriptor readEnd(ends[0]);
+    FileDescriptor writeEnd(ends[1]);
 
     SpawnActions actions;
     posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), STDERR_FILENO);
@@ -100,7 +100,7 @@ HelperRun runPrivilegedHelper(const std::filesystem::path& helperPath)
         run.diagnostics = std::generic_category().message(error);
         return run;
     }
-    writeEnd = FileHandle();
+    writeEnd = FileDescriptor();
     run.diagnostics = trimmed(readAll(readEnd));
 
     int status = 0;

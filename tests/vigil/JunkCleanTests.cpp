@@ -66,7 +66,7 @@ TEST(JunkClean, DeletesTheUnchangedFilesAndKeepsFoldersAndEverythingElse)
 
     const auto [status, message] = JunkFileScanService::cleanJunkFile(home.scan());
     EXPECT_EQ(status, Status::completed);
-    EXPECT_EQ(message, "Deleted 3 files (1.5 KB).");
+    EXPECT_EQ(message, "Deleted 3 files (2 KB).");
     EXPECT_FALSE(fs::exists(home.cache() / "a.bin"));
     EXPECT_FALSE(fs::exists(home.cache() / "sub/deep/b.bin"));
     EXPECT_FALSE(fs::exists(home.state() / "app/app.log"));

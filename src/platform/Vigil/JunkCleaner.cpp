@@ -1,9 +1,8 @@
 #include "platform/Vigil/JunkCleaner.h"
 
+#include "oslinux/ByteCountFormatter.h"
 #include "platform/Vigil/FolderQueue.h"
 
-#include <array>
-#include <charconv>
 #include <mutex>
 #include <unordered_map>
 
@@ -74,7 +73,7 @@ void refuse(CleanReport& report, const FolderPlan& plan, Refusal refusal)
 
 struct CleanWork {
     const FolderPlan* plan = nullptr;
-    os::FileHandle handle; // open on the folder's current occupant, not yet checked
+    os::FileDescriptor handle; // open on the folder's current occupant, not yet checked
 };
 
 // A thread that has gone this deep on its own hands further folders to the queue.
@@ -98,7 +97,7 @@ public:
         for (FolderPlan* top : scannedFolders_) {
             std::error_code error;
             auto handle = os::openFolder(top->folder->name, error);
-            if (!handle) {
+            if (!handle.isOpen()) {
                 refuse(report_, *top, refusalOf(error));
                 continue;
             }
@@ -137,7 +136,7 @@ private:
         add(report_, report);
     }
 
-    void visit(const FolderPlan& plan, const os::FileHandle& handle, CleanReport& report, unsigned depth)
+    void visit(const FolderPlan& plan, const os::FileDescriptor& handle, CleanReport& report, unsigned depth)
     {
         std::error_code error;
         const auto status = os::statusOf(handle, error);
@@ -157,7 +156,7 @@ private:
         }
         for (const FolderPlan* sub : plan.subfolders) {
             auto subHandle = os::openSubfolder(handle, sub->folder->name, error);
-            if (!subHandle) {
+            if (!subHandle.isOpen()) {
                 refuse(report, *sub, refusalOf(error));
             } else if (depth < ownDepthLimit && queue_.isCrowded()) {
                 visit(*sub, subHandle, report, depth + 1);
@@ -167,7 +166,7 @@ private:
         }
     }
 
-    static void remove(const os::FileHandle& folder, const FileModel& file, CleanReport& report)
+    static void remove(const os::FileDescriptor& folder, const FileModel& file, CleanReport& report)
     {
         std::error_code error;
         const auto status = os::statusAt(folder, file.name, error);
@@ -206,26 +205,10 @@ CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options
     return Clean(files).run(workerCount(options.threads));
 }
 
-std::string byteCountText(std::int64_t bytes)
-{
-    if (bytes < 1000) {
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-    }
-    static constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
-    double value = static_cast<double>(bytes) / 1000.0;
-    std::size_t unit = 0;
-    while (value >= 999.95 && unit + 1 < units.size()) {
-        value /= 1000.0;
-        ++unit;
-    }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
-    return std::string(buffer.data(), result.ptr) + " " + units[unit];
-}
-
 std::string describeClean(const CleanReport& report)
 {
-    std::string text = "Deleted " + files(report.deletedFiles) + " (" + byteCountText(report.deletedBytes) + ").";
+    std::string text = "Deleted " + files(report.deletedFiles) + " (" +
+                       os::NSByteCountFormatter().stringFromByteCount(report.deletedBytes) + ").";
     if (report.keptChanged > 0) {
         text += " Kept " + files(report.keptChanged) + " that changed since the scan.";
     }

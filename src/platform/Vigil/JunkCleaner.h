@@ -42,10 +42,8 @@ struct CleanOptions {
 
 CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options = {});
 
-// "Deleted 3 files (1.2 MB). Kept 1 file that changed since the scan. ..."
+// "Deleted 3 files (1.2 MB). Kept 1 file that changed since the scan. ..." (sizes as the
+// panels show them, NSByteCountFormatter's defaults)
 std::string describeClean(const CleanReport& report);
-
-// 999 -> "999 bytes", 1234567 -> "1.2 MB" (powers of 1000, as file sizes are shown).
-std::string byteCountText(std::int64_t bytes);
 
 } // namespace vantrel::vigil

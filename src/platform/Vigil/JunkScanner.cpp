@@ -38,7 +38,7 @@ void append(std::vector<FileModel>& files, FileModel file)
 
 struct FolderWork {
     std::shared_ptr<const ScannedFolder> folder;
-    os::FileHandle handle;
+    os::FileDescriptor handle;
     std::uint64_t device = 0; // the scanned folder's file system
     JunkRule rule = JunkRule::everyFile;
 };
@@ -101,7 +101,7 @@ private:
     {
         std::error_code error;
         auto handle = os::openSubfolder(parent.handle, name, error);
-        if (!handle) {
+        if (!handle.isOpen()) {
             // ELOOP or ENOTDIR: it became a link or a file since the listing; ENOENT: gone.
             if (isUnreadable(error)) {
                 countUnreadable();
@@ -186,7 +186,7 @@ ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions optio
     for (const auto& folder : folders) {
         std::error_code error;
         auto handle = os::openFolder(folder.path, error);
-        if (!handle) {
+        if (!handle.isOpen()) {
             // A missing folder has no junk; a link in its place is not followed.
             if (isUnreadable(error)) {
                 scan.countUnreadable();
