@@ -5,9 +5,10 @@
 
 namespace vantrel::os {
 
-// Asks for transparent huge pages over the whole 2 MiB pages inside the range, so
-// that filling a large buffer costs a few page faults instead of one per 4 KiB
-// (each is dear under virtualisation). A hint only: ignored where unsupported.
-void preferHugePages(void* address, std::size_t bytes);
+// Prepares a large buffer for filling at the cost of a few page faults instead of
+// one per 4 KiB (each is dear under virtualisation): asks for transparent huge
+// pages over the whole 2 MiB pages inside the range, and maps the partial pages
+// at its two ends at once. Hints only: ignored where unsupported.
+void prepareForFilling(void* address, std::size_t bytes);
 
 } // namespace vantrel::os

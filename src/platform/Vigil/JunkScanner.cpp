@@ -15,15 +15,17 @@ namespace {
 // whatever its length, so a deep tree cannot exhaust a thread's stack.
 constexpr unsigned ownDepthLimit = 64;
 
-// Found files go into lists that grow in large steps over huge pages: at a few
-// hundred thousand files, page faults are a fair share of a scan's time.
-constexpr std::size_t firstListCapacity = 32 * 1024;
+// Found files go into lists that grow in few, large steps over huge pages: at a
+// few hundred thousand files, page faults are a fair share of a scan's time.
+// A small first list keeps small scans small; the next one is large at once.
+constexpr std::size_t firstListCapacity = 4 * 1024;
+constexpr std::size_t largeListCapacity = 256 * 1024;
 
 void growList(std::vector<FileModel>& files, std::size_t capacity)
 {
     std::vector<FileModel> larger;
     larger.reserve(capacity);
-    os::preferHugePages(larger.data(), larger.capacity() * sizeof(FileModel));
+    os::prepareForFilling(larger.data(), larger.capacity() * sizeof(FileModel));
     larger.insert(larger.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
     files = std::move(larger);
 }
@@ -31,7 +33,10 @@ void growList(std::vector<FileModel>& files, std::size_t capacity)
 void append(std::vector<FileModel>& files, FileModel file)
 {
     if (files.size() == files.capacity()) {
-        growList(files, std::max(firstListCapacity, files.capacity() * 2));
+        const std::size_t capacity = files.capacity();
+        growList(files, capacity == 0                  ? firstListCapacity
+                        : capacity < largeListCapacity ? largeListCapacity
+                                                       : capacity * 2);
     }
     files.push_back(std::move(file));
 }
