@@ -1,11 +1,10 @@
 #include "Services/LogFacility.h"
 
+#include "Services/BackgroundFileSink.h"
 #include "oslinux/SystemLog.h"
 
-#include <spdlog/async_logger.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/version.h>
 
 #include <fmt/core.h>
@@ -71,8 +70,8 @@ std::unique_ptr<spdlog::formatter> lineFormat(bool withThreadName)
 {
     auto formatter = std::make_unique<spdlog::pattern_formatter>();
     formatter->add_flag<ThreadNameFlag>('N');
-    formatter->set_pattern(withThreadName ? "%Y-%m-%d %H:%M:%S.%e [%l] [%N] %s:%# %! - %v"
-                                          : "%Y-%m-%d %H:%M:%S.%e [%l] %s:%# %! - %v");
+    formatter->set_pattern(withThreadName ? "%Y-%m-%d %H:%M:%S.%e [%l] [%N] %g:%# %! - %v"
+                                          : "%Y-%m-%d %H:%M:%S.%e [%l] %g:%# %! - %v");
     return formatter;
 }
 
@@ -86,21 +85,17 @@ void writeAppendMarker(const std::filesystem::path& logPath)
     }
 }
 
-std::shared_ptr<spdlog::logger> makeFileLogger(const std::filesystem::path& logPath,
-                                               const std::shared_ptr<spdlog::details::thread_pool>& queue)
+std::shared_ptr<spdlog::logger> makeFileLogger(const std::filesystem::path& logPath)
 {
     if (logPath.empty()) {
         return nullptr;
     }
     try {
         writeAppendMarker(logPath);
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logPath.string(), false);
+        auto sink = std::make_shared<BackgroundFileSink>(logPath);
         sink->set_formatter(lineFormat(false));
-        auto logger = std::make_shared<spdlog::async_logger>(kFileIdentifier, std::move(sink), queue,
-                                                             spdlog::async_overflow_policy::block);
+        auto logger = std::make_shared<spdlog::logger>(kFileIdentifier, std::move(sink));
         logger->set_level(spdlog::level::info);
-        // Flushed line by line on the background thread, so a crash loses little.
-        logger->flush_on(spdlog::level::info);
         return logger;
     } catch (const std::exception&) {
         // No file (the folder could not be made, no permission): the system log goes on alone.
@@ -111,20 +106,13 @@ std::shared_ptr<spdlog::logger> makeFileLogger(const std::filesystem::path& logP
 } // namespace
 
 LogFacility::LogFacility(const std::filesystem::path& logPath)
-    : fileQueue_(std::make_shared<spdlog::details::thread_pool>(8192, 1))
 {
     auto systemSink = std::make_shared<SystemLogSink>();
     systemSink->set_formatter(lineFormat(true));
     systemLogger_ = std::make_shared<spdlog::logger>(kSystemLogIdentifier, std::move(systemSink));
     systemLogger_->set_level(spdlog::level::debug);
-    fileLogger_ = makeFileLogger(logPath, fileQueue_);
+    fileLogger_ = makeFileLogger(logPath);
     (void)kLoggerIdentifier;
-}
-
-LogFacility::~LogFacility()
-{
-    // Dropping the logger before the queue lets the worker write every queued line, then stop.
-    fileLogger_.reset();
 }
 
 void LogFacility::log(spdlog::source_loc origin, spdlog::level::level_enum level, const std::string& message)
@@ -137,13 +125,13 @@ void LogFacility::log(spdlog::source_loc origin, spdlog::level::level_enum level
 
 void LogFacility::writeApplicationDetails()
 {
-    const spdlog::source_loc facility{"LogFacility", 0, "writeApplicationDetails"};
+    const spdlog::source_loc facility{"Services/LogFacility", __LINE__, "writeApplicationDetails"};
     const std::string details[] = {
         fmt::format("{} {} (build {}) started, pid {}", os::programName(), VANTREL_VERSION, VANTREL_BUILD_NUMBER,
                     ::getpid()),
-        fmt::format("libraries: spdlog {}.{}.{}, fmt {}, nlohmann-json {}.{}.{}", SPDLOG_VER_MAJOR, SPDLOG_VER_MINOR,
-                    SPDLOG_VER_PATCH, FMT_VERSION, NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR,
-                    NLOHMANN_JSON_VERSION_PATCH),
+        fmt::format("libraries: spdlog {}.{}.{}, fmt {}.{}.{}, nlohmann-json {}.{}.{}", SPDLOG_VER_MAJOR,
+                    SPDLOG_VER_MINOR, SPDLOG_VER_PATCH, FMT_VERSION / 10000, FMT_VERSION / 100 % 100, FMT_VERSION % 100,
+                    NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH),
         fmt::format("operating system: Linux {}", os::kernelRelease()),
     };
     for (const auto& line : details) {

@@ -34,8 +34,7 @@ struct LogServiceConfigure {
 enum class LogLevel { debug, info, error };
 
 // The printed form of a value, as the wrappers write it.
-template <typename Value>
-std::string describe(const Value& value)
+template <typename Value> std::string describe(const Value& value)
 {
     using Plain = std::remove_cvref_t<Value>;
     if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
@@ -60,20 +59,17 @@ std::string describe(const Value& value)
 // Writes one message at a level with the wrapper's origin; the wrappers call it.
 void writeLogMessage(LogLevel level, std::string message);
 
-template <typename Value>
-void logDebug(const Value& value)
+template <typename Value> void logDebug(const Value& value)
 {
     writeLogMessage(LogLevel::debug, describe(value));
 }
 
-template <typename Value>
-void logInfo(const Value& value)
+template <typename Value> void logInfo(const Value& value)
 {
     writeLogMessage(LogLevel::info, describe(value));
 }
 
-template <typename Value>
-void logError(const Value& value)
+template <typename Value> void logError(const Value& value)
 {
     writeLogMessage(LogLevel::error, describe(value));
 }

@@ -13,7 +13,7 @@ using Arguments = std::span<const std::string>;
 
 struct HeadlessCommand {
     std::string_view name;
-    std::string_view usage;   // shown by `vantrelmenu help`
+    std::string_view usage; // shown by `vantrelmenu help`
     int (*run)(Arguments arguments);
 };
 

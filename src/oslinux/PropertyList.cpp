@@ -65,8 +65,8 @@ std::optional<PlistDate> parseDate(std::string_view text)
     int second = 0;
     std::string copy(text);
     char zone = 0;
-    if (std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
-                    &zone) != 7 ||
+    if (std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &zone) !=
+            7 ||
         zone != 'Z') {
         return std::nullopt;
     }
@@ -134,7 +134,8 @@ std::optional<PlistValue> parseDictionary(const pugi::xml_node& node, int depth)
             continue;
         }
         if (child.type() != pugi::node_element) {
-            if (child.type() == pugi::node_pcdata && std::strspn(child.value(), " \t\r\n") == std::strlen(child.value())) {
+            if (child.type() == pugi::node_pcdata &&
+                std::strspn(child.value(), " \t\r\n") == std::strlen(child.value())) {
                 continue;
             }
             return std::nullopt;
@@ -167,7 +168,8 @@ std::optional<PlistValue> parseArray(const pugi::xml_node& node, int depth)
             continue;
         }
         if (child.type() != pugi::node_element) {
-            if (child.type() == pugi::node_pcdata && std::strspn(child.value(), " \t\r\n") == std::strlen(child.value())) {
+            if (child.type() == pugi::node_pcdata &&
+                std::strspn(child.value(), " \t\r\n") == std::strlen(child.value())) {
                 continue;
             }
             return std::nullopt;

@@ -70,13 +70,18 @@ void writeSystemLog(std::string_view identifier, SystemLogPriority priority, std
 
 std::string currentThreadName()
 {
-    char name[32] = {};
-    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || name[0] == '\0') {
-        return gettid() == getpid() ? "main" : "thread";
-    }
-    if (gettid() == getpid()) {
-        return "main";
-    }
+    // Asked once per thread: the answer takes three system calls, and threads are
+    // named when they start.
+    thread_local const std::string name = [] {
+        if (gettid() == getpid()) {
+            return std::string("main");
+        }
+        char buffer[32] = {};
+        if (pthread_getname_np(pthread_self(), buffer, sizeof buffer) != 0 || buffer[0] == '\0') {
+            return std::string("thread");
+        }
+        return std::string(buffer);
+    }();
     return name;
 }
 

@@ -29,8 +29,10 @@ const char* const kEveryKind = R"(<?xml version="1.0" encoding="UTF-8"?>
 std::string deeplyNested(int depth)
 {
     std::string xml = "<plist><dict><key>a</key>";
-    for (int i = 0; i < depth; ++i) xml += "<array>";
-    for (int i = 0; i < depth; ++i) xml += "</array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array>";
     return xml + "</dict></plist>";
 }
 

@@ -1,0 +1,136 @@
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vantrel::testing::TemporaryFolder;
+
+struct ProbeRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the probe in a fresh process with its support folder below `data`.
+ProbeRun runProbe(const std::filesystem::path& data, const std::filesystem::path& systemLog, const std::string& args)
+{
+    const std::string command = "XDG_DATA_HOME='" + data.string() + "' VANTREL_PROBE_SYSTEM_LOG='" +
+                                systemLog.string() + "' '" LOG_PROBE_PATH "' " + args + " 2>&1";
+    ProbeRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, read);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+long countContaining(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+std::filesystem::path logFileBelow(const std::filesystem::path& data)
+{
+    return data / "com.corvish.vantrel/Logs/com.corvish.vantrel.log";
+}
+
+} // namespace
+
+TEST(LogService, FirstLaunchCreatesTheFileAndLaterLaunchesAppendAfterTheMarker)
+{
+    TemporaryFolder folder;
+    const auto data = folder.path() / "fresh/share";
+    ASSERT_EQ(runProbe(data, folder.path() / "syslog", "levels").exitCode, 0);
+
+    const auto first = readLines(logFileBelow(data));
+    ASSERT_FALSE(first.empty()) << "the first launch makes the folders and the file";
+    EXPECT_EQ(countContaining(first, "-- Relauched App --"), 0);
+    EXPECT_EQ(countContaining(first, "started, pid"), 1) << "the details block, once per launch";
+
+    ASSERT_EQ(runProbe(data, folder.path() / "syslog", "levels").exitCode, 0);
+    const auto second = readLines(logFileBelow(data));
+    ASSERT_GT(second.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin())) << "old lines stay as they were";
+    EXPECT_EQ(second[first.size()], "-- Relauched App --");
+    EXPECT_EQ(countContaining(second, "started, pid"), 2);
+}
+
+TEST(LogService, LevelsReachTheirDestinationsAndEveryLineNamesItsWrapper)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(runProbe(folder.path(), folder.path() / "syslog", "levels").exitCode, 0);
+    const auto file = readLines(logFileBelow(folder.path()));
+    const auto system = readLines(folder.path() / "syslog");
+
+    EXPECT_EQ(countContaining(system, "a debug line"), 1);
+    EXPECT_EQ(countContaining(file, "a debug line"), 0) << "debug lines stay out of the file";
+    for (const auto* text : {"an info line", "- 42"}) {
+        EXPECT_EQ(countContaining(system, text), 1) << text;
+        EXPECT_EQ(countContaining(file, text), 1) << text;
+    }
+
+    const struct {
+        const char* text;
+        const char* origin;
+    } origins[] = {{"a debug line", "Services/LogService:80 logDebug(_:)"},
+                   {"an info line", "Services/LogService:84 logInfo(_:)"},
+                   {"- 42", "Services/LogService:92 logError(_:)"}};
+    for (const auto& expected : origins) {
+        for (const auto& line : system) {
+            if (line.find(expected.text) != std::string::npos) {
+                EXPECT_NE(line.find(expected.origin), std::string::npos) << line;
+                EXPECT_NE(line.find("[main]"), std::string::npos) << "the system log names the thread: " << line;
+            }
+        }
+    }
+    EXPECT_EQ(countContaining(file, R"({"code":201,"nested":{"a":1},"objectId":"x1"})"), 1)
+        << "a map is printed on one line";
+}
+
+TEST(LogService, EightThreadsAtFirstUseBuildOneConfiguration)
+{
+    TemporaryFolder folder;
+    const auto run = runProbe(folder.path(), folder.path() / "syslog", "threads 8");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("configurations: 1"), std::string::npos) << run.output;
+    const auto file = readLines(logFileBelow(folder.path()));
+    EXPECT_EQ(countContaining(file, "started, pid"), 1);
+    EXPECT_EQ(countContaining(file, "logInfo(_:) - thread "), 8) << "every queued line reaches the file at exit";
+}
+
+TEST(LogService, AnUncreatableFolderLosesOnlyTheFileLines)
+{
+    TemporaryFolder folder;
+    folder.write("share/com.corvish.vantrel", "a file where the folder should be");
+    const auto run = runProbe(folder.path() / "share", folder.path() / "syslog", "levels");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(logFileBelow(folder.path() / "share")));
+    const auto system = readLines(folder.path() / "syslog");
+    EXPECT_EQ(countContaining(system, "an info line"), 1);
+    EXPECT_EQ(countContaining(system, "a debug line"), 1);
+}
