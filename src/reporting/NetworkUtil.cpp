@@ -68,8 +68,7 @@ void NetworkUtil::postObject(std::string baseURL, std::string className, std::st
             .body = jsonBody(parameters),
             .timeout = timeout,
         };
-        TransferEngine::shared().submit(std::move(post), [completion = std::move(completion)](
-                                                             ExchangeOutcome outcome) {
+        TransferEngine::shared().submit(std::move(post), [completion = std::move(completion)](ExchangeOutcome outcome) {
             handleReply(outcome, completion);
         });
     });

@@ -46,9 +46,12 @@ void appendHeader(curl::HeaderList& list, const char* header)
     }
 }
 
+// libcurl's detailed text where it has one. A timeout is told as a timeout: a post
+// still waiting for a connection at its deadline would otherwise read as a failed
+// name lookup.
 std::string transportErrorText(CURLcode result, const char* detail)
 {
-    if (detail != nullptr && *detail != '\0') {
+    if (result != CURLE_OPERATION_TIMEDOUT && detail != nullptr && *detail != '\0') {
         return detail;
     }
     return curl_easy_strerror(result);
