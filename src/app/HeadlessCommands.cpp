@@ -1,12 +1,16 @@
 #include "app/HeadlessCommands.h"
 
+#include "app/SnapshotCommand.h"
+
 #include <array>
 
 namespace vantrel::cli {
 
 std::span<const HeadlessCommand> headlessCommands()
 {
-    static const std::array<HeadlessCommand, 0> commands{};
+    static const std::array commands{
+        HeadlessCommand{"snapshot", kSnapshotUsage, runSnapshot},
+    };
     return commands;
 }
 

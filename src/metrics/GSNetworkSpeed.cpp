@@ -1,0 +1,94 @@
+#include "metrics/GSNetworkSpeed.h"
+
+#include "oslinux/NotificationCenter.h"
+
+#include <cstdio>
+
+namespace vantrel::metrics {
+
+GSNetworkSpeed& GSNetworkSpeed::shareNetworkSpeed()
+{
+    static GSNetworkSpeed meter;
+    return meter;
+}
+
+void GSNetworkSpeed::startMonitor(Handler handler)
+{
+    _block = std::move(handler);
+    startTimer(3.0);
+}
+
+void GSNetworkSpeed::start()
+{
+    startTimer(2.0);
+}
+
+void GSNetworkSpeed::startTimer(double interval)
+{
+    if (_timer && _timer->isValid()) {
+        return;
+    }
+    interval_ = interval;
+    _timer = dispatch::current().scheduledTimer(interval, true, [this](dispatch::Timer&) { checkNetworkSpeed(); });
+    _timer->fire();
+}
+
+void GSNetworkSpeed::stop()
+{
+    if (!_timer || !_timer->isValid()) {
+        return;
+    }
+    _timer->invalidate();
+    _timer.reset();
+    _iBytes = 0.0;
+    _oBytes = 0.0;
+    totals_.rebase();
+}
+
+void GSNetworkSpeed::checkNetworkSpeed()
+{
+    const auto read = totals_.read();
+    if (!read) {
+        return;
+    }
+    const ByteReading& reading = *read;
+    const double interval = _timer ? _timer->timeInterval() : interval_;
+    auto& center = os::NotificationCenter::defaultCenter();
+
+    double downloadRate = 0.0;
+    if (_iBytes != 0.0) {
+        downloadRate = reading.receivedGrowth / interval;
+        _downloadNetworkSpeed = stringWithbytes(downloadRate) + "/s";
+        center.postNotificationName(GSDownloadNetworkSpeedNotificationKey);
+    }
+    _iBytes = reading.receivedSum;
+
+    double uploadRate = 0.0;
+    if (_oBytes != 0.0) {
+        uploadRate = reading.sentGrowth / interval;
+        _uploadNetworkSpeed = stringWithbytes(uploadRate) + "/s";
+        center.postNotificationName(GSUploadNetworkSpeedNotificationKey);
+    }
+    _oBytes = reading.sentSum;
+
+    if (_block) {
+        _block(downloadRate, _downloadNetworkSpeed, uploadRate, _uploadNetworkSpeed);
+    }
+}
+
+std::string GSNetworkSpeed::stringWithbytes(double bytes)
+{
+    char text[64];
+    if (bytes < 1024.0) {
+        std::snprintf(text, sizeof text, "%.1f B", bytes);
+    } else if (bytes < 1048576.0) {
+        std::snprintf(text, sizeof text, "%.1f KB", bytes * 0.0009765625);
+    } else if (bytes < 1073741824.0) {
+        std::snprintf(text, sizeof text, "%.1f MB", bytes * (1.0 / 1048576.0));
+    } else {
+        std::snprintf(text, sizeof text, "%.1f GB", bytes * (1.0 / 1073741824.0));
+    }
+    return text;
+}
+
+} // namespace vantrel::metrics

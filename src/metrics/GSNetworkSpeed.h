@@ -1,0 +1,67 @@
+#pragma once
+// The network throughput meter: one shared instance that, while running, adds
+// up the byte counters of the active non-loopback interfaces at a fixed
+// interval, turns the growth into download and upload rates and texts
+// ("12.5 KB/s"), posts a notification per direction and hands all four to a handler.
+
+#include "metrics/NetworkTotals.h"
+#include "oslinux/Dispatch.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::metrics {
+
+inline constexpr std::string_view GSDownloadNetworkSpeedNotificationKey = "GSDownloadNetworkSpeedNotificationKey";
+inline constexpr std::string_view GSUploadNetworkSpeedNotificationKey = "GSUploadNetworkSpeedNotificationKey";
+
+class GSNetworkSpeed {
+public:
+    // Download rate (bytes per second), its text, upload rate, its text; a text is
+    // absent until the first rate.
+    using Handler = std::function<void(double downloadRate, const std::optional<std::string>& downloadText,
+                                       double uploadRate, const std::optional<std::string>& uploadText)>;
+
+    // The one meter of the process, made on first use; there is no other.
+    static GSNetworkSpeed& shareNetworkSpeed();
+    GSNetworkSpeed(const GSNetworkSpeed&) = delete;
+    GSNetworkSpeed& operator=(const GSNetworkSpeed&) = delete;
+
+    // Keeps handler (replacing any earlier one). When not running, starts a
+    // repeating 3-second timer and measures at once; when running, only the handler changes.
+    void startMonitor(Handler handler);
+    // As startMonitor, every 2 seconds, keeping the handler.
+    void start();
+    // Stops the timer; texts and handler stay. The next run's first measurement
+    // only takes new base totals, so the pause never shows up as one huge rate.
+    void stop();
+
+    // One measurement (the timer's work).
+    void checkNetworkSpeed();
+
+    // A rate in binary units: "%.1f B", "%.1f KB", "%.1f MB", "%.1f GB" (1024 steps).
+    static std::string stringWithbytes(double bytes);
+
+    const std::optional<std::string>& downloadNetworkSpeed() const { return _downloadNetworkSpeed; }
+    const std::optional<std::string>& uploadNetworkSpeed() const { return _uploadNetworkSpeed; }
+    bool isRunning() const { return _timer != nullptr; }
+
+private:
+    GSNetworkSpeed() = default;
+    void startTimer(double interval);
+
+    double _iBytes = 0.0; // received sum at the previous measurement; 0 until there is one
+    double _oBytes = 0.0;
+    std::optional<std::string> _downloadNetworkSpeed;
+    std::optional<std::string> _uploadNetworkSpeed;
+    std::shared_ptr<dispatch::Timer> _timer;
+    Handler _block;
+
+    double interval_ = 3.0;
+    NetworkTotals totals_;
+};
+
+} // namespace vantrel::metrics

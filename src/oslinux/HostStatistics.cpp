@@ -1,0 +1,171 @@
+#include "oslinux/KernelQueries.h"
+
+#include "oslinux/KernelText.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unistd.h>
+
+namespace vantrel::os {
+namespace {
+
+// The aggregate line is about 100 bytes; the rest of /proc/stat is not needed here.
+constexpr std::size_t kStatHead = 512;
+// /proc/meminfo is about 1.5 kB; the figures used sit in its first part.
+constexpr std::size_t kMeminfoSize = 8192;
+
+// The /proc/meminfo lines the mapping uses, in kB.
+struct Meminfo {
+    std::optional<std::uint64_t> memTotal, memFree, memAvailable;
+    std::uint64_t buffers = 0, cached = 0, active = 0, inactive = 0, activeFile = 0, inactiveFile = 0, sReclaimable = 0,
+                  zswap = 0;
+};
+
+std::optional<Meminfo> parseMeminfo(std::string_view contents)
+{
+    Meminfo figures;
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        std::string_view line = contents.substr(0, end);
+        contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = line.substr(0, colon);
+        line.remove_prefix(colon + 1);
+        const auto value = text::nextUnsigned(line);
+        if (!value) {
+            continue;
+        }
+        if (key == "MemTotal") {
+            figures.memTotal = *value;
+        } else if (key == "MemFree") {
+            figures.memFree = *value;
+        } else if (key == "MemAvailable") {
+            figures.memAvailable = *value;
+        } else if (key == "Buffers") {
+            figures.buffers = *value;
+        } else if (key == "Cached") {
+            figures.cached = *value;
+        } else if (key == "Active") {
+            figures.active = *value;
+        } else if (key == "Inactive") {
+            figures.inactive = *value;
+        } else if (key == "Active(file)") {
+            figures.activeFile = *value;
+        } else if (key == "Inactive(file)") {
+            figures.inactiveFile = *value;
+        } else if (key == "SReclaimable") {
+            figures.sReclaimable = *value;
+        } else if (key == "Zswap") {
+            figures.zswap = *value;
+        }
+    }
+    if (!figures.memTotal || !figures.memFree || *figures.memFree > *figures.memTotal) {
+        return std::nullopt;
+    }
+    return figures;
+}
+
+vm_statistics64 pagesFromMeminfo(const Meminfo& kb, std::uint64_t pageSize)
+{
+    const auto pages = [pageSize](std::uint64_t kilobytes) { return kilobytes * 1024 / pageSize; };
+    const std::uint64_t total = pages(*kb.memTotal);
+    const std::uint64_t free = pages(*kb.memFree);
+    const std::uint64_t inUse = total - free;
+    const std::uint64_t active = std::min(pages(kb.active), inUse);
+    const std::uint64_t inactive = std::min(pages(kb.inactive), inUse - active);
+    const std::uint64_t compressed = std::min(pages(kb.zswap), inUse - active - inactive);
+
+    // The deduction from the pages in use, kept between the two common meanings of "used".
+    const std::uint64_t htopBound = pages(kb.buffers + kb.cached + kb.sReclaimable);
+    const std::uint64_t freeBound =
+        kb.memAvailable ? pages(*kb.memAvailable > *kb.memFree ? *kb.memAvailable - *kb.memFree : 0) : htopBound;
+    const std::uint64_t low = std::min(htopBound, freeBound);
+    const std::uint64_t high = std::min(std::max(htopBound, freeBound), inUse);
+    const std::uint64_t fileBacked = pages(kb.activeFile + kb.inactiveFile);
+    const std::uint64_t deduction = std::clamp(fileBacked + pages(kb.sReclaimable), std::min(low, high), high);
+    const std::uint64_t external = std::min(fileBacked, deduction);
+
+    vm_statistics64 info;
+    info.free_count = free;
+    info.active_count = active;
+    info.inactive_count = inactive;
+    info.compressor_page_count = compressed;
+    info.wire_count = inUse - active - inactive - compressed;
+    info.speculative_count = 0;
+    info.external_page_count = external;
+    info.purgeable_count = deduction - external;
+    return info;
+}
+
+} // namespace
+
+kern_return_t HostPort::cpuLoadInfo(host_cpu_load_info& info)
+{
+    char buffer[kStatHead];
+    std::optional<std::string_view> contents;
+    {
+        std::lock_guard lock(mutex_);
+        contents = stat_.readInto(buffer, sizeof buffer);
+    }
+    if (!contents || !contents->starts_with("cpu ")) {
+        return KERN_FAILURE;
+    }
+    std::string_view line = contents->substr(3, contents->find('\n') - 3);
+    // user nice system idle iowait irq softirq steal guest guest_nice; old kernels stop early.
+    std::uint64_t field[7] = {};
+    for (int index = 0; index < 7; ++index) {
+        const auto value = text::nextUnsigned(line);
+        if (!value) {
+            if (index < 4) {
+                return KERN_FAILURE;
+            }
+            break;
+        }
+        field[index] = *value;
+    }
+    info.cpu_ticks[CPU_STATE_USER] = field[0];
+    info.cpu_ticks[CPU_STATE_NICE] = field[1];
+    info.cpu_ticks[CPU_STATE_SYSTEM] = field[2] + field[5] + field[6];
+    info.cpu_ticks[CPU_STATE_IDLE] = field[3] + field[4];
+    return KERN_SUCCESS;
+}
+
+kern_return_t HostPort::vmInfo64(vm_statistics64& info)
+{
+    char buffer[kMeminfoSize];
+    std::optional<std::string_view> contents;
+    {
+        std::lock_guard lock(mutex_);
+        contents = meminfo_.readInto(buffer, sizeof buffer);
+    }
+    if (!contents) {
+        return KERN_FAILURE;
+    }
+    const auto figures = parseMeminfo(*contents);
+    if (!figures) {
+        return KERN_FAILURE;
+    }
+    info = pagesFromMeminfo(*figures, vmKernelPageSize());
+    return KERN_SUCCESS;
+}
+
+HostPort& mach_host_self()
+{
+    static HostPort port;
+    return port;
+}
+
+std::uint64_t vmKernelPageSize()
+{
+    static const std::uint64_t pageSize = [] {
+        const long size = ::sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<std::uint64_t>(size) : std::uint64_t{4096};
+    }();
+    return pageSize;
+}
+
+} // namespace vantrel::os
