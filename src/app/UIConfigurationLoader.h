@@ -1,0 +1,35 @@
+#pragma once
+// Chooses the UI configuration file for the current interface language and
+// theme, and hands it to the UI kit. Runs at launch, and when the classic
+// panel's view loads.
+
+#include "platform/PlinthUITools/PlinthKitSettings.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// What the loader asks of the UI kit, in the order it asks.
+struct UIConfigurationKit {
+    std::function<std::string()> currentLanguage;
+    std::function<plinth::ThemeMode()> themeMode;
+    std::function<bool()> isDarkAppearance; // asked only when the mode follows the system
+    std::function<void(const std::filesystem::path&)> loadConfigurationFile;
+
+    // The kit itself: its language helper, its theme helper and its adapter.
+    static UIConfigurationKit plinthKit();
+};
+
+// "VantrelUI", "VantrelUI_it", "VantrelUI_min" or "VantrelUI_ru" for a language code.
+std::string configurationBaseName(std::string_view language);
+
+// Picks the file in the main bundle's resources and hands it to the kit; logs
+// the choice (debug) or the missing file (error). Nothing reaches the kit when
+// the file is missing. True when a file was handed over.
+bool loadUIConfiguration();
+bool loadUIConfiguration(const UIConfigurationKit& kit);
+
+} // namespace vantrel

@@ -1,0 +1,28 @@
+#pragma once
+// The kit's own choices, kept in the agent's standard settings file
+// (<config folder>/com.corvish.vantrelmenu.conf, INI, group [PlinthUI]):
+//   Language   the interface language the user chose ("de", "pt-PT"); absent: follow the desktop
+//   ThemeMode  "system", "light" or "dark"; absent or unknown: follow the system
+// Every read opens the file afresh so a choice made by another process is seen.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plinth {
+
+enum class ThemeMode { followSystem, light, dark };
+
+struct PlinthKitSettings {
+    static std::optional<std::string> chosenLanguage();
+    // An empty code forgets the choice.
+    static void setChosenLanguage(std::string_view code);
+
+    static ThemeMode themeMode();
+    static void setThemeMode(ThemeMode mode);
+
+    // The settings file; empty when the user has no config folder.
+    static std::string filePath();
+};
+
+} // namespace plinth

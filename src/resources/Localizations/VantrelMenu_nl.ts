@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en_US">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>menu_cpu_load_label</source>
+        <extracomment>Dashboard card title. English: CPU Load</extracomment>
+        <translation>CPU-belasting</translation>
+    </message>
+    <message>
+        <source>menu_cpu_temp_label</source>
+        <extracomment>Dashboard card title. English: CPU Temp</extracomment>
+        <translation>CPU-temperatuur</translation>
+    </message>
+    <message>
+        <source>menu_network_label</source>
+        <extracomment>Dashboard card title. English: Network</extracomment>
+        <translation>Netwerk</translation>
+    </message>
+    <message>
+        <source>menu_ram_label</source>
+        <extracomment>Dashboard card title. English: RAM</extracomment>
+        <translation>RAM</translation>
+    </message>
+    <message>
+        <source>menu_open_app_label</source>
+        <extracomment>Button. English: Open Vantrel</extracomment>
+        <translation>Vantrel openen</translation>
+    </message>
+    <message>
+        <source>menu_about_vantrel_label</source>
+        <extracomment>Menu entry. English: About Vantrel</extracomment>
+        <translation>Over Vantrel</translation>
+    </message>
+    <message>
+        <source>menu_provide_feedback_label</source>
+        <extracomment>Menu entry. English: Send Feedback</extracomment>
+        <translation>Feedback geven</translation>
+    </message>
+    <message>
+        <source>menu_preference_label</source>
+        <extracomment>Menu entry. English: Preferences…</extracomment>
+        <translation>Voorkeuren…</translation>
+    </message>
+    <message>
+        <source>menu_quit_label</source>
+        <extracomment>Menu entry. English: Quit</extracomment>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>menu_junk_files_calculate_label</source>
+        <extracomment>Progress text, followed by " ...". English: Calculating</extracomment>
+        <translation>Berekenen</translation>
+    </message>
+    <message>
+        <source>menu_memory_usage_label</source>
+        <extracomment>Card caption. English: Memory Usage</extracomment>
+        <translation>Geheugengebruik</translation>
+    </message>
+    <message>
+        <source>menu_clean_label</source>
+        <extracomment>Button. English: Clean</extracomment>
+        <translation>Opschonen</translation>
+    </message>
+    <message>
+        <source>menu_junk_files_label</source>
+        <extracomment>Card caption. English: Junk Files</extracomment>
+        <translation>Ongewenste bestanden</translation>
+    </message>
+    <message>
+        <source>tips_pop_preference_label</source>
+        <extracomment>Tool tip of the preference button. English: Preferences and more</extracomment>
+        <translation>Voorkeuren en meer</translation>
+    </message>
+    <message>
+        <source>cleaning_title</source>
+        <extracomment>Progress text, followed by " ...". English: Cleaning</extracomment>
+        <translation>Bezig met opschonen</translation>
+    </message>
+    <message>
+        <source>clean_done_title</source>
+        <extracomment>Progress text, followed by " ...". English: Cleaned</extracomment>
+        <translation>Opgeschoond</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en_US">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>menu_cpu_load_label</source>
+        <extracomment>Dashboard card title. English: CPU Load</extracomment>
+        <translation>Загрузка ЦП</translation>
+    </message>
+    <message>
+        <source>menu_cpu_temp_label</source>
+        <extracomment>Dashboard card title. English: CPU Temp</extracomment>
+        <translation>Температура ЦП</translation>
+    </message>
+    <message>
+        <source>menu_network_label</source>
+        <extracomment>Dashboard card title. English: Network</extracomment>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>menu_ram_label</source>
+        <extracomment>Dashboard card title. English: RAM</extracomment>
+        <translation>ОЗУ</translation>
+    </message>
+    <message>
+        <source>menu_open_app_label</source>
+        <extracomment>Button. English: Open Vantrel</extracomment>
+        <translation>Открыть Vantrel</translation>
+    </message>
+    <message>
+        <source>menu_about_vantrel_label</source>
+        <extracomment>Menu entry. English: About Vantrel</extracomment>
+        <translation>О программе Vantrel</translation>
+    </message>
+    <message>
+        <source>menu_provide_feedback_label</source>
+        <extracomment>Menu entry. English: Send Feedback</extracomment>
+        <translation>Оставить отзыв</translation>
+    </message>
+    <message>
+        <source>menu_preference_label</source>
+        <extracomment>Menu entry. English: Preferences…</extracomment>
+        <translation>Настройки…</translation>
+    </message>
+    <message>
+        <source>menu_quit_label</source>
+        <extracomment>Menu entry. English: Quit</extracomment>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>menu_junk_files_calculate_label</source>
+        <extracomment>Progress text, followed by " ...". English: Calculating</extracomment>
+        <translation>Подсчёт</translation>
+    </message>
+    <message>
+        <source>menu_memory_usage_label</source>
+        <extracomment>Card caption. English: Memory Usage</extracomment>
+        <translation>Использование памяти</translation>
+    </message>
+    <message>
+        <source>menu_clean_label</source>
+        <extracomment>Button. English: Clean</extracomment>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>menu_junk_files_label</source>
+        <extracomment>Card caption. English: Junk Files</extracomment>
+        <translation>Ненужные файлы</translation>
+    </message>
+    <message>
+        <source>tips_pop_preference_label</source>
+        <extracomment>Tool tip of the preference button. English: Preferences and more</extracomment>
+        <translation>Настройки и другое</translation>
+    </message>
+    <message>
+        <source>cleaning_title</source>
+        <extracomment>Progress text, followed by " ...". English: Cleaning</extracomment>
+        <translation>Очистка</translation>
+    </message>
+    <message>
+        <source>clean_done_title</source>
+        <extracomment>Progress text, followed by " ...". English: Cleaned</extracomment>
+        <translation>Очистка завершена</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,210 @@
+#include "GalleryPanels.h"
+
+#include "platform/PlinthUITools/PlinthLocalization.h"
+#include "platform/PlinthUITools/PlinthStyling.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QPalette>
+
+#include <algorithm>
+#include <tuple>
+
+namespace gallery {
+namespace {
+
+QString localized(const char* key, const std::string& language)
+{
+    return QString::fromStdString(plinth::localizedString(key, language));
+}
+
+// Places a child by its leading edge: mirrored in a right-to-left parent.
+void place(QWidget& child, int x, int y, int width, int height)
+{
+    const QWidget* parent = child.parentWidget();
+    const int left = parent && parent->isRightToLeft() ? parent->width() - x - width : x;
+    child.setGeometry(left, y, width, height);
+}
+
+void placeAt(QWidget& child, int x, int y)
+{
+    place(child, x, y, child.width(), child.height());
+}
+
+// A styled label stacked at y, as tall as its text needs; returns the next free y.
+int stack(QLabel& label, const char* configKey, const QString& text, int x, int y, int width)
+{
+    label.setText(text);
+    plinth::setTextStyle(label, configKey, false, plinth::LineBreakMode::byWordWrapping);
+    const int height = std::max(label.heightForWidth(width), label.sizeHint().height());
+    place(label, x, y, width, height);
+    return y + height;
+}
+
+// The panels' small icon buttons stand in for the panel images.
+void iconButton(QPushButton& button, const QString& glyph, int x, int y, int side)
+{
+    button.setText(glyph);
+    const QColor tint = plinth::uiColor("Color-8", 1.0);
+    const QColor soft = plinth::uiColor("Color-18", 1.0);
+    button.setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                                        " border-radius: %3px; font-size: %4px; }")
+                             .arg(soft.name(QColor::HexArgb), tint.name(QColor::HexArgb))
+                             .arg(side / 2)
+                             .arg(side / 2 + 2));
+    place(button, x, y, side, side);
+}
+
+void arrow(QLabel& label, const QString& glyph, int x, int y)
+{
+    label.setText(glyph);
+    label.setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 600;")
+                            .arg(plinth::uiColor("Color-8", 1.0).name(QColor::HexArgb)));
+    label.setAlignment(Qt::AlignCenter);
+    place(label, x, y, 16, 22);
+}
+
+void hoverStyle(plinth::HoverButton& button, const char* inside, const char* outside)
+{
+    button.setHoverCallback([inside, outside](plinth::HoverButton& sender, bool entered) {
+        plinth::setFrame(sender, entered ? inside : outside);
+        plinth::setTitleStyle(sender, entered ? inside : outside);
+    });
+}
+
+} // namespace
+
+DashboardPanel::DashboardPanel(const std::string& language, QWidget* parent) : QWidget(parent)
+{
+    plinth::setFrame(*this, "PlinthPopupMenuView");
+    constexpr int kPad = 14;
+    constexpr int kGap = 12;
+    constexpr int kInset = 12;
+    QWidget* cards[] = {&cardView1, &cardView2, &cardView3, &cardView4};
+    for (int index = 0; index < 4; ++index) {
+        QWidget& card = *cards[index];
+        plinth::setFrame(card, "PlinthPopupMenuCardView");
+        placeAt(card, kPad + (index % 2) * (card.width() + kGap), kPad + (index / 2) * (card.height() + kGap));
+    }
+    const int inner = cardView1.width() - 2 * kInset;
+    const int cardHeight = cardView1.height();
+
+    int y = stack(cpuLoadLabel, "PlinthPopupMenuCardTitleLabel", localized("menu_cpu_load_label", language), kInset, 10,
+                  inner);
+    stack(cpuLoadValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("23%"), kInset, y, inner);
+    const int tempValueTop = cardHeight - 10 - 26;
+    stack(cpuTempValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("°C"), kInset, tempValueTop, inner);
+    cpuTempLabel.setText(localized("menu_cpu_temp_label", language));
+    plinth::setTextStyle(cpuTempLabel, "PlinthPopupMenuCardTitleLabel", false, plinth::LineBreakMode::byWordWrapping);
+    const int tempTitleHeight = cpuTempLabel.heightForWidth(inner);
+    place(cpuTempLabel, kInset, tempValueTop - tempTitleHeight, inner, tempTitleHeight);
+
+    y = stack(networkLabel, "PlinthPopupMenuCardTitleLabel", localized("menu_network_label", language), kInset, 10,
+              inner);
+    y += 8;
+    arrow(downImage, QStringLiteral("↓"), kInset, y + 2);
+    y = stack(downValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("1.8 MB/s"), kInset + 20, y, inner - 20);
+    y += 4;
+    arrow(upImage, QStringLiteral("↑"), kInset, y + 2);
+    stack(upValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("96 KB/s"), kInset + 20, y, inner - 20);
+
+    y = stack(storageLabel, "PlinthPopupMenuCardTitleLabel", QStringLiteral("Macintosh HD"), kInset, 10, inner);
+    y = stack(storageTotalLabel, "PlinthPopupMenuCardSubTitleLabel", QStringLiteral("(500.07 GB)"), kInset, y, inner);
+    stack(storageValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("212.4 GB"), kInset, cardHeight - 36,
+          inner - 34);
+    iconButton(releaseStorageButton, QStringLiteral("↻"), cardView3.width() - kInset - 28, cardHeight - 38, 28);
+
+    y = stack(ramLabel, "PlinthPopupMenuCardTitleLabel", localized("menu_ram_label", language), kInset, 10, inner);
+    y = stack(ramTotalLabel, "PlinthPopupMenuCardSubTitleLabel", QStringLiteral("(16GB)"), kInset, y, inner);
+    stack(ramValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("9.6 GB"), kInset, cardHeight - 36,
+          inner - 34);
+    iconButton(releaseRamButton, QStringLiteral("↻"), cardView4.width() - kInset - 28, cardHeight - 38, 28);
+
+    plinth::setFrame(openAppButton, "PlinthPopupMenuLaunchButton");
+    openAppButton.setText(localized("menu_open_app_label", language));
+    plinth::setTitleStyle(openAppButton, "PlinthPopupMenuLaunchButton");
+    placeAt(openAppButton, kPad, height() - kPad - openAppButton.height());
+    iconButton(preferenceButton, QStringLiteral("⚙"), width() - kPad - 34, height() - kPad - 34, 34);
+}
+
+ClassicPanel::ClassicPanel(const std::string& language, int memoryPercent, QWidget* parent) : QWidget(parent)
+{
+    plinth::setFrame(*this, "VTLPopupMenuView");
+    constexpr int kPad = 14;
+    const int titleBottom =
+        stack(titleLabel, "VTLPopupMenuTitleLabel", QStringLiteral("Vantrel"), kPad + 2, 12, width() - 2 * kPad);
+
+    QWidget* cards[] = {&memoryUsageView, &junkFilesView};
+    for (int index = 0; index < 2; ++index) {
+        QWidget& card = *cards[index];
+        plinth::setFrame(card, "VTLPopupMenuCardView");
+        plinth::addShadow(card, QColor(0, 0, 0, 102), 1.0, QSizeF(0, -1));
+        placeAt(card, kPad + index * (card.width() + 12), titleBottom + 10);
+    }
+    const int cardWidth = memoryUsageView.width();
+    const int cardHeight = memoryUsageView.height();
+
+    place(memoryUsageProgressView, (cardWidth - 104) / 2, 14, 104, 104);
+    circleProgressView = std::make_unique<plinth::PlinthCircleProcessView>(
+        memoryUsageProgressView.rect().adjusted(2, 2, -2, -2), 10, plinth::uiColor("Color-2", 1.0),
+        "PlinthCircleProcessView", &memoryUsageProgressView);
+    circleProgressView->lower();
+    circleProgressView->setProgress(memoryPercent);
+    memoryUsageLabel.setText(QString::number(memoryPercent) + "%");
+    plinth::setTextStyle(memoryUsageLabel, "VTLPopupMenuCardTitleLabel", false, plinth::LineBreakMode::byWordWrapping);
+    memoryUsageLabel.setGeometry(memoryUsageProgressView.geometry());
+
+    for (auto [info, infoKey, line, button] :
+         {std::tuple{&memoryUsageInfoLabel, "menu_memory_usage_label", &leftLine, &memoryUsageCleanButton},
+          std::tuple{&junkFilesInfoLabel, "menu_junk_files_label", &rightLine, &junkFilesCleanButton}}) {
+        button->setText(localized("menu_clean_label", language));
+        plinth::setFrame(*button, "VTLPopupMenuCardStartButtonOff");
+        plinth::setTitleStyle(*button, "VTLPopupMenuCardStartButtonOff");
+        hoverStyle(*button, "VTLPopupMenuCardStartButtonOn", "VTLPopupMenuCardStartButtonOff");
+        placeAt(*button, (cardWidth - button->width()) / 2, cardHeight - 12 - button->height());
+        plinth::setFrame(*line, "LineView");
+        placeAt(*line, (cardWidth - line->width()) / 2, cardHeight - 24 - button->height());
+        info->setText(localized(infoKey, language));
+        plinth::setTextStyle(*info, "VTLPopupMenuCardInfoLabel", false, plinth::LineBreakMode::byWordWrapping);
+        const int infoHeight = info->heightForWidth(cardWidth - 20);
+        place(*info, 10, line->y() - 10 - infoHeight, cardWidth - 20, infoHeight);
+    }
+    junkFilesLabel.setText(QStringLiteral("1.24 GB"));
+    plinth::setTextStyle(junkFilesLabel, "VTLPopupMenuCardTitleLabel", false, plinth::LineBreakMode::byWordWrapping);
+    place(junkFilesLabel, 10, 14, cardWidth - 20, 104);
+
+    launcherButton.setText(localized("menu_open_app_label", language));
+    plinth::setFrame(launcherButton, "VTLPopupMenuLaunchButtonOff");
+    plinth::setTitleStyle(launcherButton, "VTLPopupMenuLaunchButtonOff");
+    hoverStyle(launcherButton, "VTLPopupMenuLaunchButtonOn", "VTLPopupMenuLaunchButtonOff");
+    placeAt(launcherButton, kPad, height() - kPad - launcherButton.height());
+    iconButton(preferenceButton, QStringLiteral("⚙"), width() - kPad - 34, height() - kPad - 34, 34);
+    preferenceButton.setToolTip(localized("tips_pop_preference_label", language));
+
+    // Show the pointer over the memory card's button, so both button states are seen.
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(&memoryUsageCleanButton, &enter);
+}
+
+FeaturePanel::FeaturePanel(const std::string& language, QWidget* parent) : QWidget(parent)
+{
+    plinth::setFrame(*this, "VTLPopupMenuCardView");
+    setFixedSize(180, parent->height() - 48);
+    scanView.setColorCallback([](plinth::PlinthScanView& view) {
+        view.backgroundColorKey = "Color-1";
+        view.outerRingColorKey = "Color-13";
+        view.innerRingColorKey = "Color-14";
+        view.sweepColorKey = "Color-10";
+        view.sweepTailColorKey = "Color-11";
+        view.itemColorKey = "Color-9";
+        view.centerColorKey = "Color-12";
+    });
+    scanView.setSweepAngle(70);
+    place(scanView, 24, 28, 132, 132);
+    const int y = stack(featureTitleLabel, "VTLPopupMenuCardTitleLabel", localized("menu_junk_files_label", language),
+                        12, 180, width() - 24);
+    stack(featureInfoLabel, "VTLPopupMenuCardInfoLabel",
+          localized("menu_junk_files_calculate_label", language) + " ...", 12, y + 6, width() - 24);
+}
+
+} // namespace gallery
