@@ -3,7 +3,9 @@
 #include "reporting/UsageEventRecord.h"
 
 #include "app/UserSettingService.h"
+#include "metrics/System.h"
 #include "oslinux/UserFolders.h"
+#include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "reporting/EventTime.h"
 
 namespace vantrel {
@@ -16,9 +18,9 @@ UsageEventSources UsageEventSources::system()
         .timeZoneIdentifier = currentTimeZoneIdentifier,
         .applicationsFolder = os::applicationsFolder,
         .userID = [] { return UserSettingService::shared().userID(); },
-        .hardwareModel = [] { return std::string(); },
+        .hardwareModel = metrics::System::hardwareModel,
         .operatingSystemVersion = os::operatingSystemVersion,
-        .currentLanguage = [] { return std::string(); },
+        .currentLanguage = plinth::PlinthSwitchLanguageHelper::getCurrentLanguage,
     };
 }
 
