@@ -1,5 +1,6 @@
 #include "app/HeadlessCommands.h"
 
+#include "app/ReportEventCommand.h"
 #include "app/SnapshotCommand.h"
 
 #include <array>
@@ -10,6 +11,7 @@ std::span<const HeadlessCommand> headlessCommands()
 {
     static const std::array commands{
         HeadlessCommand{"snapshot", kSnapshotUsage, runSnapshot},
+        HeadlessCommand{"report-event", kReportEventUsage, runReportEvent},
     };
     return commands;
 }
