@@ -2,6 +2,7 @@
 
 #include "app/ReportEventCommand.h"
 #include "app/SnapshotCommand.h"
+#include "app/UIKitCommand.h"
 
 #include <array>
 
@@ -11,6 +12,7 @@ std::span<const HeadlessCommand> headlessCommands()
 {
     static const std::array commands{
         HeadlessCommand{"snapshot", kSnapshotUsage, runSnapshot},
+        HeadlessCommand{"ui", kUIKitCommandUsage, runUIKitCommand},
         HeadlessCommand{"report-event", kReportEventUsage, runReportEvent},
     };
     return commands;

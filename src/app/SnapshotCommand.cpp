@@ -125,7 +125,10 @@ public:
         figures.ramText = std::isfinite(memory.used) ? usedText(memory.used) : "GB";
         figures.ramTotalText = std::isfinite(total) ? totalText(total) : "(GB)";
 
-        if (const auto disk = metrics::VolumeInfo::firstVolume()) {
+        // Read afresh each time: a status bar watches for days, unlike a panel that
+        // keeps its start-up reading.
+        const auto volumes = metrics::VolumeInfo::mountedVolumes();
+        if (const auto disk = volumes.empty() ? nullptr : volumes.front()) {
             os::NSByteCountFormatter byte;
             figures.storageName = disk->name.value_or("");
             figures.storageFreeBytes = disk->available;
@@ -221,7 +224,11 @@ int runSnapshot(Arguments arguments)
     Sampler sampler(options->interval);
     do {
         const Figures figures = sampler.measure();
-        const std::string text = options->json ? json(figures, options->interval).dump() : line(figures);
+        // A volume label need not be UTF-8; such bytes print as U+FFFD.
+        const std::string text =
+            options->json
+                ? json(figures, options->interval).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                : line(figures);
         std::fprintf(stdout, "%s\n", text.c_str());
         if (std::fflush(stdout) != 0) {
             return 1; // the reader went away

@@ -69,12 +69,18 @@ bool loadUIConfiguration()
     return loadUIConfiguration(UIConfigurationKit::plinthKit());
 }
 
-bool loadUIConfiguration(const UIConfigurationKit& kit)
+std::string chosenConfigurationName(const UIConfigurationKit& kit)
 {
     std::string name = configurationBaseName(kit.currentLanguage());
     if (wantsDark(kit)) {
         name += "_Dark";
     }
+    return name;
+}
+
+bool loadUIConfiguration(const UIConfigurationKit& kit)
+{
+    const std::string name = chosenConfigurationName(kit);
     const auto path = os::Bundle::mainBundle().pathForResource(name, "plist");
     std::error_code error;
     if (path && std::filesystem::exists(*path, error)) {

@@ -26,6 +26,10 @@ struct UIConfigurationKit {
 // "VantrelUI", "VantrelUI_it", "VantrelUI_min" or "VantrelUI_ru" for a language code.
 std::string configurationBaseName(std::string_view language);
 
+// The file's name without extension: the language's base name, with "_Dark"
+// when the theme is dark (asks the kit as loadUIConfiguration does).
+std::string chosenConfigurationName(const UIConfigurationKit& kit);
+
 // Picks the file in the main bundle's resources and hands it to the kit; logs
 // the choice (debug) or the missing file (error). Nothing reaches the kit when
 // the file is missing. True when a file was handed over.

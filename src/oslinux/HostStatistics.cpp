@@ -17,15 +17,34 @@ constexpr std::size_t kMeminfoSize = 8192;
 
 // The /proc/meminfo lines the mapping uses, in kB.
 struct Meminfo {
-    std::optional<std::uint64_t> memTotal, memFree, memAvailable;
-    std::uint64_t buffers = 0, cached = 0, active = 0, inactive = 0, activeFile = 0, inactiveFile = 0, sReclaimable = 0,
-                  zswap = 0;
+    std::optional<std::uint64_t> memTotal, memFree, memAvailable, buffers, cached, active, inactive, activeFile,
+        inactiveFile, sReclaimable, zswap;
 };
+
+// The field a meminfo key fills, if the mapping uses it.
+std::optional<std::uint64_t>* fieldFor(Meminfo& figures, std::string_view key)
+{
+    if (key == "MemTotal") return &figures.memTotal;
+    if (key == "MemFree") return &figures.memFree;
+    if (key == "MemAvailable") return &figures.memAvailable;
+    if (key == "Buffers") return &figures.buffers;
+    if (key == "Cached") return &figures.cached;
+    if (key == "Active") return &figures.active;
+    if (key == "Inactive") return &figures.inactive;
+    if (key == "Active(file)") return &figures.activeFile;
+    if (key == "Inactive(file)") return &figures.inactiveFile;
+    if (key == "SReclaimable") return &figures.sReclaimable;
+    if (key == "Zswap") return &figures.zswap;
+    return nullptr;
+}
+
+constexpr int kMeminfoFields = 11;
 
 std::optional<Meminfo> parseMeminfo(std::string_view contents)
 {
     Meminfo figures;
-    while (!contents.empty()) {
+    int found = 0;
+    while (!contents.empty() && found < kMeminfoFields) {
         const std::size_t end = contents.find('\n');
         std::string_view line = contents.substr(0, end);
         contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
@@ -33,35 +52,13 @@ std::optional<Meminfo> parseMeminfo(std::string_view contents)
         if (colon == std::string_view::npos) {
             continue;
         }
-        const std::string_view key = line.substr(0, colon);
-        line.remove_prefix(colon + 1);
-        const auto value = text::nextUnsigned(line);
-        if (!value) {
+        auto* field = fieldFor(figures, line.substr(0, colon));
+        if (field == nullptr || field->has_value()) {
             continue;
         }
-        if (key == "MemTotal") {
-            figures.memTotal = *value;
-        } else if (key == "MemFree") {
-            figures.memFree = *value;
-        } else if (key == "MemAvailable") {
-            figures.memAvailable = *value;
-        } else if (key == "Buffers") {
-            figures.buffers = *value;
-        } else if (key == "Cached") {
-            figures.cached = *value;
-        } else if (key == "Active") {
-            figures.active = *value;
-        } else if (key == "Inactive") {
-            figures.inactive = *value;
-        } else if (key == "Active(file)") {
-            figures.activeFile = *value;
-        } else if (key == "Inactive(file)") {
-            figures.inactiveFile = *value;
-        } else if (key == "SReclaimable") {
-            figures.sReclaimable = *value;
-        } else if (key == "Zswap") {
-            figures.zswap = *value;
-        }
+        line.remove_prefix(colon + 1);
+        *field = text::nextUnsigned(line);
+        ++found;
     }
     if (!figures.memTotal || !figures.memFree || *figures.memFree > *figures.memTotal) {
         return std::nullopt;
@@ -75,18 +72,19 @@ vm_statistics64 pagesFromMeminfo(const Meminfo& kb, std::uint64_t pageSize)
     const std::uint64_t total = pages(*kb.memTotal);
     const std::uint64_t free = pages(*kb.memFree);
     const std::uint64_t inUse = total - free;
-    const std::uint64_t active = std::min(pages(kb.active), inUse);
-    const std::uint64_t inactive = std::min(pages(kb.inactive), inUse - active);
-    const std::uint64_t compressed = std::min(pages(kb.zswap), inUse - active - inactive);
+    const std::uint64_t active = std::min(pages(kb.active.value_or(0)), inUse);
+    const std::uint64_t inactive = std::min(pages(kb.inactive.value_or(0)), inUse - active);
+    const std::uint64_t compressed = std::min(pages(kb.zswap.value_or(0)), inUse - active - inactive);
 
     // The deduction from the pages in use, kept between the two common meanings of "used".
-    const std::uint64_t htopBound = pages(kb.buffers + kb.cached + kb.sReclaimable);
+    const std::uint64_t htopBound = pages(kb.buffers.value_or(0) + kb.cached.value_or(0) + kb.sReclaimable.value_or(0));
     const std::uint64_t freeBound =
         kb.memAvailable ? pages(*kb.memAvailable > *kb.memFree ? *kb.memAvailable - *kb.memFree : 0) : htopBound;
     const std::uint64_t low = std::min(htopBound, freeBound);
     const std::uint64_t high = std::min(std::max(htopBound, freeBound), inUse);
-    const std::uint64_t fileBacked = pages(kb.activeFile + kb.inactiveFile);
-    const std::uint64_t deduction = std::clamp(fileBacked + pages(kb.sReclaimable), std::min(low, high), high);
+    const std::uint64_t fileBacked = pages(kb.activeFile.value_or(0) + kb.inactiveFile.value_or(0));
+    const std::uint64_t deduction =
+        std::clamp(fileBacked + pages(kb.sReclaimable.value_or(0)), std::min(low, high), high);
     const std::uint64_t external = std::min(fileBacked, deduction);
 
     vm_statistics64 info;

@@ -2,21 +2,21 @@
 
 #include "oslinux/KernelText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 namespace vantrel::os {
 namespace {
 
-unsigned readFlags(std::string_view name)
+// "0x1003\n"; 0 when garbled.
+unsigned parseFlags(std::string_view text)
 {
-    const auto text = readSystemLine("/sys/class/net/" + std::string(name) + "/flags");
-    if (!text || !text->starts_with("0x")) {
+    if (!text.starts_with("0x")) {
         return 0;
     }
     unsigned flags = 0;
-    const char* digits = text->data() + 2;
-    if (std::from_chars(digits, text->data() + text->size(), flags, 16).ec != std::errc()) {
+    if (std::from_chars(text.data() + 2, text.data() + text.size(), flags, 16).ec != std::errc()) {
         return 0;
     }
     return flags;
@@ -53,6 +53,18 @@ std::optional<if_data> parseCounters(std::string_view fields)
 
 } // namespace
 
+unsigned InterfaceCounters::flagsOf(std::string_view name)
+{
+    auto file = flagFiles_.find(name);
+    if (file == flagFiles_.end()) {
+        file =
+            flagFiles_.emplace(std::string(name), KeptOpenFile("/sys/class/net/" + std::string(name) + "/flags")).first;
+    }
+    char buffer[32];
+    const auto text = file->second.readInto(buffer, sizeof buffer);
+    return text ? parseFlags(*text) : 0;
+}
+
 bool InterfaceCounters::read(std::vector<InterfaceEntry>& entries)
 {
     std::optional<std::string_view> contents;
@@ -87,10 +99,15 @@ bool InterfaceCounters::read(std::vector<InterfaceEntry>& entries)
         }
         InterfaceEntry& entry = entries[count++];
         entry.ifa_name.assign(name);
-        entry.ifa_flags = readFlags(name);
+        entry.ifa_flags = flagsOf(name);
         entry.ifa_data = parseCounters(line.substr(colon + 1));
     }
     entries.resize(count);
+    // Interfaces that went away give their descriptors back.
+    std::erase_if(flagFiles_, [&](const auto& file) {
+        return std::none_of(entries.begin(), entries.end(),
+                            [&](const InterfaceEntry& entry) { return entry.ifa_name == file.first; });
+    });
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "oslinux/SystemFiles.h"
 
 #include <cstdint>
+#include <map>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +37,11 @@ public:
     bool read(std::vector<InterfaceEntry>& entries);
 
 private:
+    unsigned flagsOf(std::string_view name);
+
     KeptOpenFile file_{"/proc/net/dev"};
+    // Each interface's flags file, kept open like the counters while the interface exists.
+    std::map<std::string, KeptOpenFile, std::less<>> flagFiles_;
     std::vector<char> buffer_ = std::vector<char>(16 * 1024);
 };
 

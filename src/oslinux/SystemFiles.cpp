@@ -78,7 +78,7 @@ std::optional<std::string> readSystemLine(std::string_view absolutePath)
 std::optional<std::string_view> KeptOpenFile::readInto(char* buffer, std::size_t capacity)
 {
     const auto& root = roots().system;
-    if (!fd_.isOpen() || openedRoot_ != root) {
+    if (!fd_.isOpen() || openedRoot_.native() != root.native()) {
         fd_ = openForReading(systemPath(absolutePath_));
         openedRoot_ = root;
         if (!fd_.isOpen()) {

@@ -108,7 +108,7 @@ DashboardPanel::DashboardPanel(const std::string& language, QWidget* parent) : Q
     arrow(upImage, QStringLiteral("↑"), kInset, y + 2);
     stack(upValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("96 KB/s"), kInset + 20, y, inner - 20);
 
-    y = stack(storageLabel, "PlinthPopupMenuCardTitleLabel", QStringLiteral("Macintosh HD"), kInset, 10, inner);
+    y = stack(storageLabel, "PlinthPopupMenuCardTitleLabel", QStringLiteral("System"), kInset, 10, inner);
     y = stack(storageTotalLabel, "PlinthPopupMenuCardSubTitleLabel", QStringLiteral("(500.07 GB)"), kInset, y, inner);
     stack(storageValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("212.4 GB"), kInset, cardHeight - 36,
           inner - 34);

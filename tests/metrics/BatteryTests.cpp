@@ -1,0 +1,82 @@
+// The battery reader: its arithmetic, its open and close states, and the
+// properties read from a fixture power-supply class.
+
+#include "metrics/Battery.h"
+#include "oslinux/OsRoot.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using vantrel::metrics::Battery;
+using vantrel::metrics::TemperatureUnit;
+
+TEST(Battery, ChargeTimeAndTemperatureArithmetic)
+{
+    EXPECT_EQ(Battery::chargePercent(4321, 5000), 86.0);
+    EXPECT_EQ(Battery::timeRemainingText(59), "0:59");
+    EXPECT_EQ(Battery::timeRemainingText(60), "1:00");
+    EXPECT_EQ(Battery::timeRemainingText(125), "2:05");
+    EXPECT_EQ(Battery::temperatureIn(TemperatureUnit::Celsius, 3012), 31.0);
+    EXPECT_EQ(Battery::temperatureIn(TemperatureUnit::Fahrenheit, 3012), 87.0);
+    EXPECT_EQ(Battery::temperatureIn(TemperatureUnit::Kelvin, 3012), 304.0);
+}
+
+TEST(Battery, OpenTwiceIsStillOpenAndReopensAfterClose)
+{
+    vantrel::os::ScopedRoots roots({.system = vantrel::testing::fixturePath("host")});
+    Battery battery;
+    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnStillOpen);
+    EXPECT_NE(battery.service, 0u);
+    EXPECT_EQ(battery.closeBattery(), vantrel::os::kIOReturnSuccess);
+    EXPECT_EQ(battery.service, 0u);
+    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+}
+
+TEST(Battery, ReadsTheSystemBatteryNotAPeripheralOne)
+{
+    vantrel::os::ScopedRoots roots({.system = vantrel::testing::fixturePath("host")});
+    Battery battery;
+    ASSERT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+    EXPECT_EQ(battery.readCurrentCapacity(), 4321); // mWh
+    EXPECT_EQ(battery.readMaxCapacity(), 5000);
+    EXPECT_EQ(battery.readDesignCapacity(), 5700);
+    EXPECT_EQ(battery.chargePercent(), 86.0);
+    EXPECT_EQ(battery.readCycleCount(), 123);
+    EXPECT_EQ(battery.readDesignCycleCount(), 0);
+    EXPECT_TRUE(battery.readExternalConnected());
+    EXPECT_TRUE(battery.readIsCharging());
+    EXPECT_FALSE(battery.readFullyCharged());
+    EXPECT_EQ(battery.readTimeRemaining(), 125);
+    EXPECT_EQ(battery.timeRemainingText(), "2:05");
+    EXPECT_EQ(battery.temperatureIn(TemperatureUnit::Celsius), 31.0); // 30.1 degrees
+}
+
+TEST(Battery, WithoutABatteryNothingOpensAndReadersGiveNoFigure)
+{
+    vantrel::testing::TemporaryFolder root;
+    root.write("sys/class/power_supply/AC/type", "Mains\n");
+    vantrel::os::ScopedRoots roots({.system = root.path()});
+    Battery battery;
+    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnNotFound);
+    EXPECT_EQ(battery.service, 0u);
+    EXPECT_EQ(battery.readCurrentCapacity(), 0);
+    EXPECT_TRUE(std::isnan(battery.chargePercent()));
+    EXPECT_TRUE(std::isnan(battery.temperatureIn(TemperatureUnit::Kelvin)));
+}
+
+TEST(Battery, TimeRemainingFromThePresentDrawWhenTheKernelGivesNoEstimate)
+{
+    vantrel::testing::TemporaryFolder root;
+    root.write("sys/class/power_supply/BAT1/type", "Battery\n");
+    root.write("sys/class/power_supply/BAT1/status", "Discharging\n");
+    root.write("sys/class/power_supply/BAT1/energy_now", "20000000\n"); // 20 Wh
+    root.write("sys/class/power_supply/BAT1/power_now", "8000000\n");   // 8 W
+    vantrel::os::ScopedRoots roots({.system = root.path()});
+    Battery battery;
+    ASSERT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+    EXPECT_EQ(battery.timeRemainingText(), "2:30");
+    EXPECT_FALSE(battery.readExternalConnected());
+}

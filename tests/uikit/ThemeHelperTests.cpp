@@ -1,0 +1,163 @@
+#include "QtTestApplication.h"
+
+#include "platform/PlinthUITools/PlinthPalette.h"
+#include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
+
+#include "oslinux/DesktopAppearance.h"
+#include "oslinux/OsRoot.h"
+#include "support/TemporaryFolder.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using plinth::ThemeMode;
+using vantrel::os::ColorSchemePreference;
+
+// A settings portal that answers Read with a fixed value, served from its own
+// thread and bus connection so that the test's blocking call reaches it.
+class PortalStandIn : public QDBusVirtualObject {
+public:
+    explicit PortalStandIn(QVariant answer) : answer_(std::move(answer)) {}
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != "org.freedesktop.portal.Settings" || message.member() != "Read") {
+            return false;
+        }
+        const auto arguments = message.arguments();
+        if (arguments.size() == 2 && arguments[0].toString() == "org.freedesktop.appearance" &&
+            arguments[1].toString() == "color-scheme") {
+            // The portal wraps the setting's variant in another one.
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(answer_))));
+        } else {
+            connection.send(message.createErrorReply("org.freedesktop.portal.Error.NotFound", "no such setting"));
+        }
+        return true;
+    }
+
+    QString introspect(const QString& /*path*/) const override { return {}; }
+
+private:
+    QVariant answer_;
+};
+
+class Portal {
+public:
+    explicit Portal(const QVariant& answer)
+        : service_("com.corvish.vantrelmenu.test.portal" + QString::number(getpid())), standIn_(answer)
+    {
+        thread_.start();
+        standIn_.moveToThread(&thread_);
+        connection_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, service_);
+        registered_ = connection_.isConnected() &&
+                      connection_.registerVirtualObject("/org/freedesktop/portal/desktop", &standIn_) &&
+                      connection_.registerService(service_);
+    }
+
+    ~Portal()
+    {
+        if (connection_.isConnected()) {
+            connection_.unregisterService(service_);
+            connection_.unregisterObject("/org/freedesktop/portal/desktop");
+        }
+        QDBusConnection::disconnectFromBus(service_);
+        thread_.quit();
+        thread_.wait();
+    }
+
+    bool ready() const { return registered_; }
+    std::string service() const { return service_.toStdString(); }
+
+private:
+    QString service_;
+    QThread thread_;
+    PortalStandIn standIn_;
+    QDBusConnection connection_{QString()};
+    bool registered_ = false;
+};
+
+class ThemeHelper : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vantrel::testing::qtApplication();
+        if (!QDBusConnection::sessionBus().isConnected()) {
+            GTEST_SKIP() << "no session bus (scripts/test-services.sh starts one)";
+        }
+    }
+
+    vantrel::testing::TemporaryFolder config_;
+    vantrel::os::ScopedRoots roots_{{.environment = {{"XDG_CONFIG_HOME", config_.path().string()}}}};
+};
+
+TEST_F(ThemeHelper, ReadsThePortalsColourScheme)
+{
+    const std::vector<std::pair<QVariant, std::optional<ColorSchemePreference>>> cases{
+        {QVariant::fromValue(1U), ColorSchemePreference::dark},
+        {QVariant::fromValue(2U), ColorSchemePreference::light},
+        {QVariant::fromValue(0U), ColorSchemePreference::noPreference},
+        {QVariant::fromValue(7U), std::nullopt},
+        {QVariant(QStringLiteral("dark")), std::nullopt},
+    };
+    for (const auto& [answer, expected] : cases) {
+        Portal portal(answer);
+        ASSERT_TRUE(portal.ready());
+        EXPECT_EQ(vantrel::os::readDesktopColorScheme(2s, portal.service()), expected)
+            << answer.toString().toStdString();
+    }
+    EXPECT_EQ(vantrel::os::readDesktopColorScheme(2s, "com.corvish.vantrelmenu.test.nobody"), std::nullopt);
+}
+
+TEST_F(ThemeHelper, FollowingTheSystemTakesADarkPortalAnswerAndTheChosenModeOverridesIt)
+{
+    Portal portal(QVariant::fromValue(1U));
+    ASSERT_TRUE(portal.ready());
+    plinth::PlinthSwitchThemeHelper helper(portal.service());
+    EXPECT_EQ(helper.themeMode(), ThemeMode::followSystem);
+    EXPECT_TRUE(helper.systemAppearanceIsDark());
+    EXPECT_TRUE(helper.isDarkAppearance());
+
+    helper.setThemeMode(ThemeMode::light);
+    EXPECT_FALSE(helper.isDarkAppearance());
+    QWidget view;
+    helper.setThemeModeForSpecificResponder(view);
+    EXPECT_EQ(view.palette().color(QPalette::Window), plinth::lightPalette().color(QPalette::Window));
+
+    helper.setThemeMode(ThemeMode::dark);
+    EXPECT_TRUE(helper.isDarkAppearance());
+    helper.setThemeModeForSpecificResponder(view);
+    EXPECT_EQ(view.palette().color(QPalette::Window), plinth::darkPalette().color(QPalette::Window));
+}
+
+TEST_F(ThemeHelper, WithoutAPortalPreferenceThePalettesLightnessDecides)
+{
+    const QPalette original = QApplication::palette();
+    for (const QVariant& answer : {QVariant::fromValue(0U), QVariant()}) {
+        std::optional<Portal> portal;
+        std::string service = "com.corvish.vantrelmenu.test.nobody";
+        if (answer.isValid()) {
+            portal.emplace(answer);
+            ASSERT_TRUE(portal->ready());
+            service = portal->service();
+        }
+        plinth::PlinthSwitchThemeHelper helper(service);
+        QApplication::setPalette(plinth::darkPalette());
+        EXPECT_TRUE(helper.systemAppearanceIsDark());
+        QApplication::setPalette(plinth::lightPalette());
+        EXPECT_FALSE(helper.systemAppearanceIsDark());
+    }
+    QApplication::setPalette(original);
+}
+
+} // namespace
