@@ -35,7 +35,7 @@ public:
     // A reply body longer than this ends the exchange as a transport failure.
     static constexpr std::size_t replyBodyLimit = 1024 * 1024;
     // Connections open at once to one server; further posts wait their turn.
-    static constexpr long connectionsPerHost = 50;
+    static constexpr long connectionsPerHost = 16;
 
     // The process's engine, started at first use; it stops with the process.
     static TransferEngine& shared();
