@@ -125,6 +125,17 @@ void reportUsageEventCallerCost(benchmark::State& state)
 }
 BENCHMARK(reportUsageEventCallerCost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The record alone, from the agent's own sources (bundles, settings files, firmware, ICU).
+void usageEventRecordFromAgentSources(benchmark::State& state)
+{
+    environment();
+    const auto sources = vantrel::UsageEventSources::system();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vantrel::usageEventRecord("MenuAssistant:Open", "", "", sources));
+    }
+}
+BENCHMARK(usageEventRecordFromAgentSources)->Unit(benchmark::kMicrosecond);
+
 // One new date formatter per report, as the record asks.
 void formatEventTimeWithNewFormatter(benchmark::State& state)
 {

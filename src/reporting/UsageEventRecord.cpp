@@ -27,12 +27,14 @@ EventParameters usageEventRecord(std::string_view event, std::string_view eventI
 {
     const std::string name(identifiers::mainAppName);
     const auto applications = sources.applicationsFolder();
+    // Read once, so that the time and the zone named beside it agree.
+    const auto timeZone = sources.timeZoneIdentifier();
 
     EventParameters record;
     record["event"] = event;
     record["eventInfo"] = eventInfo;
     record["eventInfo1"] = eventInfo1;
-    record["eventTime"] = formatEventTime(sources.now(), sources.localeName(), sources.timeZoneIdentifier());
+    record["eventTime"] = formatEventTime(sources.now(), sources.localeName(), timeZone);
     record["name"] = name;
     record["version"] = applicationShortVersion(applications, name);
     record["userID"] = sources.userID();
@@ -40,7 +42,7 @@ EventParameters usageEventRecord(std::string_view event, std::string_view eventI
     record["os"] = "Mac OSX";
     record["browserVersion"] = applicationShortVersion(applications, "Safari");
     record["osVersion"] = osVersionText(sources.operatingSystemVersion());
-    record["userArea"] = sources.timeZoneIdentifier();
+    record["userArea"] = timeZone;
     record["OperationType"] = "MacOS";
     record["language"] = sources.currentLanguage();
     return record;
