@@ -3,7 +3,9 @@
 #include "Services/LogService.h"
 #include "oslinux/ProcessThreads.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace vantrel {
@@ -73,8 +75,8 @@ TransferEngine::TransferEngine()
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_.reset(curl_multi_init());
     if (multi_) {
-        curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, connectionsPerHost);
-        curl_multi_setopt(multi_.get(), CURLMOPT_MAXCONNECTS, connectionsPerHost);
+        curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(runningLimit));
+        curl_multi_setopt(multi_.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(runningLimit));
     } else {
         logError("The network transfer engine could not be created; usage events are not sent.");
     }
@@ -102,7 +104,7 @@ void TransferEngine::submit(HttpPost post, Finished finished)
             return; // ends without a response: nobody is called
         }
         ++unfinished_;
-        incoming_.push_back({std::move(post), std::move(finished)});
+        incoming_.push_back({std::move(post), std::move(finished), Clock::now()});
     }
     curl_multi_wakeup(multi_.get());
 }
@@ -134,6 +136,17 @@ std::size_t TransferEngine::collectReply(char* data, std::size_t size, std::size
     return length;
 }
 
+// A post that waited behind a server that kept answering gets its whole timeout;
+// one that waited while nothing answered has only what is left of it.
+std::chrono::milliseconds TransferEngine::timeoutFromNow(const Handover& handover) const
+{
+    if (lastResponse_ >= handover.handedOver) {
+        return handover.post.timeout;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - handover.handedOver);
+    return std::max(handover.post.timeout - waited, std::chrono::milliseconds(1));
+}
+
 void TransferEngine::start(Handover handover)
 {
     auto transfer = std::make_unique<Transfer>();
@@ -160,7 +173,7 @@ void TransferEngine::start(Handover handover)
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers.get());
     // Decodes a gzip reply; the request's own header already asks for it.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(handover.post.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutFromNow(handover).count()));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -196,6 +209,7 @@ void TransferEngine::finish(CURL* easy, CURLcode result)
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (status > 0) {
+            lastResponse_ = Clock::now();
             outcome.statusCode = status;
             if (responseHasBody(easy, status, transfer->reply)) {
                 outcome.body = std::move(transfer->reply);
@@ -207,20 +221,45 @@ void TransferEngine::finish(CURL* easy, CURLcode result)
     markFinished(1);
 }
 
-void TransferEngine::dropRunning()
+void TransferEngine::startWaiting()
 {
-    const std::size_t dropped = running_.size();
+    while (running_.size() < runningLimit && !waiting_.empty()) {
+        auto handover = std::move(waiting_.front());
+        waiting_.pop_front();
+        start(std::move(handover));
+    }
+}
+
+void TransferEngine::expireWaiting()
+{
+    const auto now = Clock::now();
+    for (auto next = waiting_.begin(); next != waiting_.end();) {
+        const auto timeout = next->post.timeout;
+        if (now - next->handedOver < timeout || now - lastResponse_ < timeout) {
+            ++next;
+            continue;
+        }
+        auto finished = std::move(next->finished);
+        next = waiting_.erase(next);
+        finished({.transportError = curl_easy_strerror(CURLE_OPERATION_TIMEDOUT)});
+        markFinished(1);
+    }
+}
+
+void TransferEngine::dropAll()
+{
+    std::size_t dropped = running_.size() + waiting_.size();
     for (auto& [easy, transfer] : running_) {
         curl_multi_remove_handle(multi_.get(), easy);
     }
     running_.clear();
-    std::size_t waiting = 0;
+    waiting_.clear();
     {
         std::lock_guard lock(mutex_);
-        waiting = incoming_.size();
+        dropped += incoming_.size();
         incoming_.clear();
     }
-    markFinished(dropped + waiting);
+    markFinished(dropped);
 }
 
 void TransferEngine::run()
@@ -230,17 +269,15 @@ void TransferEngine::run()
         return;
     }
     while (true) {
-        std::vector<Handover> arrived;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) {
                 break;
             }
-            arrived.swap(incoming_);
+            std::move(incoming_.begin(), incoming_.end(), std::back_inserter(waiting_));
+            incoming_.clear();
         }
-        for (auto& handover : arrived) {
-            start(std::move(handover));
-        }
+        startWaiting();
 
         int stillRunning = 0;
         curl_multi_perform(multi_.get(), &stillRunning);
@@ -250,10 +287,14 @@ void TransferEngine::run()
                 finish(message->easy_handle, message->data.result);
             }
         }
-        curl_multi_poll(multi_.get(), nullptr, 0, 1000, nullptr);
+        expireWaiting();
+        startWaiting();
+        // Posts that wait are looked at again soon; otherwise only new work or sockets wake the thread.
+        const int pollMilliseconds = waiting_.empty() ? 1000 : 100;
+        curl_multi_poll(multi_.get(), nullptr, 0, pollMilliseconds, nullptr);
     }
     // The process is ending: unfinished exchanges end without a reply.
-    dropRunning();
+    dropAll();
 }
 
 } // namespace vantrel

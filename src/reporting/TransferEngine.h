@@ -1,8 +1,13 @@
 #pragma once
 // The one place where HTTP exchanges run: a single network thread drives every
 // transfer through one libcurl multi handle. A burst of posts costs one thread
-// and shares connections, however many posts there are; each ends at its own
-// deadline.
+// and a few shared connections, however many posts there are.
+//
+// Deadlines: a post ends at its timeout, counted from its hand-over. Posts beyond
+// the running limit wait their turn in order, and time spent waiting while a
+// server keeps answering does not count: the post then gets its whole timeout
+// when it starts. So a burst to a dead or silent server ends after one timeout,
+// and a burst to a busy server that keeps answering is not lost.
 
 #include "reporting/CurlHandles.h"
 #include "reporting/NetworkRecords.h"
@@ -10,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +30,7 @@ struct HttpPost {
     std::string url;
     std::vector<std::string> headers; // "Name: value", sent in this order
     std::string body;
-    std::chrono::milliseconds timeout; // the whole exchange, from hand-over to the last byte
+    std::chrono::milliseconds timeout; // the whole exchange, from its start to the last byte
 };
 
 class TransferEngine {
@@ -34,8 +40,8 @@ public:
 
     // A reply body longer than this ends the exchange as a transport failure.
     static constexpr std::size_t replyBodyLimit = 1024 * 1024;
-    // Connections open at once to one server; further posts wait their turn.
-    static constexpr long connectionsPerHost = 16;
+    // Exchanges running at once (and connections kept); further posts wait their turn.
+    static constexpr std::size_t runningLimit = 16;
 
     // The process's engine, started at first use; it stops with the process.
     static TransferEngine& shared();
@@ -55,21 +61,29 @@ public:
 
 private:
     struct Transfer;
+    using Clock = std::chrono::steady_clock;
     struct Handover {
         HttpPost post;
         Finished finished;
+        Clock::time_point handedOver;
     };
 
     TransferEngine();
     void run();
+    void startWaiting();
+    void expireWaiting();
+    std::chrono::milliseconds timeoutFromNow(const Handover& handover) const;
     void start(Handover handover);
     void finish(CURL* easy, CURLcode result);
-    void dropRunning();
+    void dropAll();
     void markFinished(std::size_t count);
     static std::size_t collectReply(char* data, std::size_t size, std::size_t count, void* transfer);
 
     curl::MultiHandle multi_;
-    std::map<CURL*, std::unique_ptr<Transfer>> running_; // network thread only
+    // Network thread only:
+    std::map<CURL*, std::unique_ptr<Transfer>> running_;
+    std::deque<Handover> waiting_;
+    Clock::time_point lastResponse_{}; // when an exchange last got an HTTP response
 
     std::mutex mutex_;
     std::condition_variable idle_;

@@ -122,7 +122,8 @@ std::string readRequest(int fd)
 
 } // namespace
 
-LoopbackServer::LoopbackServer(std::string replyBytes, Mode mode) : replyBytes_(std::move(replyBytes)), mode_(mode)
+LoopbackServer::LoopbackServer(std::string replyBytes, Mode mode, std::chrono::milliseconds replyDelay)
+    : replyBytes_(std::move(replyBytes)), mode_(mode), replyDelay_(replyDelay)
 {
     listener_ = listeningSocket(port_);
     int pipeEnds[2];
@@ -181,6 +182,7 @@ void LoopbackServer::handle(int connection)
     }
     switch (mode_) {
     case Mode::reply:
+        std::this_thread::sleep_for(replyDelay_);
         sendAll(connection, replyBytes_);
         ::shutdown(connection, SHUT_WR);
         // Lets the client read everything before the socket goes.

@@ -4,6 +4,7 @@
 // raw bytes are kept for the test to read.
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@ public:
         endlessBody, // send the reply bytes, then body bytes without end
     };
 
-    explicit LoopbackServer(std::string replyBytes, Mode mode = Mode::reply);
+    // Connections are served one at a time; replyDelay holds each reply back (a busy server).
+    explicit LoopbackServer(std::string replyBytes, Mode mode = Mode::reply,
+                            std::chrono::milliseconds replyDelay = std::chrono::milliseconds(0));
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -44,6 +47,7 @@ private:
 
     std::string replyBytes_;
     Mode mode_;
+    std::chrono::milliseconds replyDelay_;
     int listener_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
