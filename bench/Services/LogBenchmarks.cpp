@@ -20,16 +20,28 @@ namespace {
 
 const std::string kLine = "Usage event reply: {\"createdAt\":\"2026-12-16T10:00:00.000Z\",\"objectId\":\"Ab12Cd34Ef\"}";
 
-std::filesystem::path benchmarkFolder()
-{
-    static const std::filesystem::path folder = [] {
+// A folder for the benchmark's log files, removed when the program ends.
+struct BenchmarkFolder {
+    std::filesystem::path path;
+    BenchmarkFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~BenchmarkFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+std::filesystem::path benchmarkFolder()
+{
+    static const BenchmarkFolder folder;
+    return folder.path;
 }
 
 // Bursts shorter than the background queue: what the caller pays while the writer keeps up.

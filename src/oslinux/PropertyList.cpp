@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace vantrel::os {
 namespace {
@@ -125,55 +126,53 @@ bool hasOnlyText(const pugi::xml_node& node)
     return true;
 }
 
-std::optional<PlistValue> parseDictionary(const pugi::xml_node& node, int depth)
+// The element children of a container; none when it holds stray text or markup
+// other than elements, white space and comments.
+std::optional<std::vector<pugi::xml_node>> elementChildren(const pugi::xml_node& node)
 {
-    PlistDictionary dictionary;
-    std::optional<std::string> pendingKey;
+    std::vector<pugi::xml_node> elements;
     for (const auto& child : node.children()) {
-        if (child.type() == pugi::node_comment) {
+        if (child.type() == pugi::node_element) {
+            elements.push_back(child);
+        } else if (child.type() == pugi::node_comment) {
             continue;
-        }
-        if (child.type() != pugi::node_element) {
-            if (child.type() == pugi::node_pcdata &&
-                std::strspn(child.value(), " \t\r\n") == std::strlen(child.value())) {
-                continue;
-            }
+        } else if (child.type() != pugi::node_pcdata ||
+                   std::strspn(child.value(), " \t\r\n") != std::strlen(child.value())) {
             return std::nullopt;
         }
-        if (!pendingKey) {
-            if (std::strcmp(child.name(), "key") != 0 || !hasOnlyText(child)) {
-                return std::nullopt;
-            }
-            pendingKey = child.text().get();
-            continue;
+    }
+    return elements;
+}
+
+std::optional<PlistValue> parseDictionary(const pugi::xml_node& node, int depth)
+{
+    const auto children = elementChildren(node);
+    if (!children || children->size() % 2 != 0) {
+        return std::nullopt; // stray text, or a key without its value
+    }
+    PlistDictionary dictionary;
+    for (std::size_t i = 0; i < children->size(); i += 2) {
+        const auto& key = (*children)[i];
+        if (std::strcmp(key.name(), "key") != 0 || !hasOnlyText(key)) {
+            return std::nullopt;
         }
-        auto value = parseValue(child, depth + 1);
+        auto value = parseValue((*children)[i + 1], depth + 1);
         if (!value) {
             return std::nullopt;
         }
-        dictionary.insert_or_assign(std::move(*pendingKey), std::move(*value));
-        pendingKey.reset();
-    }
-    if (pendingKey) {
-        return std::nullopt; // a key without its value
+        dictionary.insert_or_assign(key.text().get(), std::move(*value));
     }
     return PlistValue{std::move(dictionary)};
 }
 
 std::optional<PlistValue> parseArray(const pugi::xml_node& node, int depth)
 {
+    const auto children = elementChildren(node);
+    if (!children) {
+        return std::nullopt;
+    }
     PlistArray array;
-    for (const auto& child : node.children()) {
-        if (child.type() == pugi::node_comment) {
-            continue;
-        }
-        if (child.type() != pugi::node_element) {
-            if (child.type() == pugi::node_pcdata &&
-                std::strspn(child.value(), " \t\r\n") == std::strlen(child.value())) {
-                continue;
-            }
-            return std::nullopt;
-        }
+    for (const auto& child : *children) {
         auto value = parseValue(child, depth + 1);
         if (!value) {
             return std::nullopt;

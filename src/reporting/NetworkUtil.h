@@ -1,0 +1,39 @@
+#pragma once
+// The event server's upload client: posts a record of texts as a new object of a
+// class and hands the outcome, as one reply record, to the caller's completion.
+
+#include "reporting/NetworkRecords.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+class NetworkUtil {
+public:
+    // Client error texts.
+    static constexpr std::string_view wrongURL = "WRONG URL!";
+    static constexpr std::string_view connectErrorPrefix = "Connect Error! Connection Process Error: ";
+    static constexpr std::string_view parseErrorPrefix = "Parse Error:";
+    static constexpr std::string_view dataParseFailCreated = "Data Parse Fail";
+    static constexpr std::string_view dataParseFailOther = "Data Parse Fail!";
+
+    static constexpr std::chrono::seconds timeout{5};
+
+    // POSTs parameters to baseURL + "/classes/" + className and returns at once:
+    // the calling thread only queues the work on the global queue. The completion
+    // runs at most once, never on the main thread, and not at all when the
+    // exchange ends without an HTTP response.
+    static void postObject(std::string baseURL, std::string className, std::string applicationId,
+                           EventParameters parameters, ReplyCompletion completion);
+
+    // Turns how an exchange ended into the reply record (first matching rule wins)
+    // and gives it to the completion; gives nothing when there was no HTTP response.
+    static void handleReply(const ExchangeOutcome& outcome, const ReplyCompletion& completion);
+
+    // Whether a text parses as an absolute URL.
+    static bool formsURL(const std::string& text);
+};
+
+} // namespace vantrel
