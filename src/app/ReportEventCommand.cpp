@@ -1,11 +1,9 @@
 #include "app/ReportEventCommand.h"
 
 #include "Services/LogService.h"
-#include "oslinux/QtDispatcher.h"
+#include "app/CommandDispatcher.h"
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"
-
-#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -20,12 +18,7 @@ int runReportEvent(Arguments arguments)
                      kReportEventUsage.data());
         return 2;
     }
-    int argc = 1;
-    char name[] = "vantrelmenu";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-    dispatch::QtDispatcher dispatcher;
-    dispatch::ScopedDispatcher installed(dispatcher);
+    CommandDispatcher dispatcher;
 
     const auto settings = EventServerSettings::current();
     const auto record = usageEventRecord(arguments[0], arguments.size() > 1 ? arguments[1] : "",

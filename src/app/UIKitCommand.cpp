@@ -1,13 +1,12 @@
 #include "app/UIKitCommand.h"
 
+#include "app/CommandDispatcher.h"
 #include "app/UIConfigurationLoader.h"
 #include "oslinux/Bundle.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <string>
@@ -45,10 +44,7 @@ int show()
 int runUIKitCommand(Arguments arguments)
 {
     // Settings files and D-Bus want an application object; no display is needed.
-    int argc = 1;
-    char name[] = "vantrelmenu";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    CommandDispatcher application;
 
     if (arguments.empty()) {
         return show();

@@ -1,10 +1,8 @@
 #include "oslinux/MemoryUse.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/KernelText.h"
+#include "oslinux/SystemFiles.h"
 
-#include <charconv>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace vantrel::os {
@@ -13,15 +11,8 @@ namespace {
 // "   24682080 kB" -> 24682080; anything else is garbled.
 std::optional<std::uint64_t> kibibytesOf(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) {
-        return std::nullopt;
-    }
-    if (std::string_view(end, static_cast<std::size_t>(text.data() + text.size() - end)) != " kB") {
+    const auto value = text::nextUnsigned(text);
+    if (!value || text != " kB") {
         return std::nullopt;
     }
     return value;
@@ -64,15 +55,11 @@ std::optional<MemoryUse> parseMemoryUse(std::string_view meminfo)
 
 std::optional<MemoryUse> readMemoryUse()
 {
-    std::ifstream file(systemPath("/proc/meminfo"), std::ios::binary);
-    if (!file) {
+    const auto text = readSystemFile("/proc/meminfo", 64 * 1024);
+    if (!text) {
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        return std::nullopt;
-    }
-    return parseMemoryUse(text);
+    return parseMemoryUse(*text);
 }
 
 } // namespace vantrel::os

@@ -1,13 +1,12 @@
 #include "oslinux/SystemLog.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/SystemFiles.h"
 
 #include <pthread.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <mutex>
 #include <shared_mutex>
 
@@ -92,12 +91,7 @@ std::string programName()
 
 std::string kernelRelease()
 {
-    std::ifstream file(systemPath("/proc/sys/kernel/osrelease"));
-    std::string release;
-    if (!std::getline(file, release)) {
-        return {};
-    }
-    return release;
+    return readSystemLine("/proc/sys/kernel/osrelease").value_or("");
 }
 
 } // namespace vantrel::os
