@@ -24,8 +24,7 @@
 namespace vantrel {
 namespace {
 
-// Fixed identifiers of the logger and its destinations; they are not shown in lines.
-constexpr const char* kLoggerIdentifier = "com.corvish.vantrelmenu.log";
+// Fixed identifiers of the destinations; they are not shown in lines.
 constexpr const char* kSystemLogIdentifier = "com.corvish.vantrelmenu.syslog";
 constexpr const char* kFileIdentifier = "com.corvish.vantrelmenu.file";
 constexpr const char* kAppendMarker = "-- Relauched App --";
@@ -112,7 +111,6 @@ LogFacility::LogFacility(const std::filesystem::path& logPath)
     systemLogger_ = std::make_shared<spdlog::logger>(kSystemLogIdentifier, std::move(systemSink));
     systemLogger_->set_level(spdlog::level::debug);
     fileLogger_ = makeFileLogger(logPath);
-    (void)kLoggerIdentifier;
 }
 
 void LogFacility::log(spdlog::source_loc origin, spdlog::level::level_enum level, const std::string& message)

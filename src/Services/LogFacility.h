@@ -20,7 +20,8 @@ public:
     // The program's details, written once per launch to every destination.
     void writeApplicationDetails();
 
-    bool hasFileDestination() const { return fileLogger_ != nullptr; }
+    // The logger's own fixed identifier; like the destinations', it is not shown in lines.
+    static constexpr const char* identifier = "com.corvish.vantrelmenu.log";
 
 private:
     std::shared_ptr<spdlog::logger> systemLogger_;
