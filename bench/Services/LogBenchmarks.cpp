@@ -4,8 +4,8 @@
 
 #include "Services/LogFacility.h"
 #include "Services/LogService.h"
-#include "oslinux/OsRoot.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/logging/SystemLog.h"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/sinks/basic_file_sink.h>

@@ -7,9 +7,9 @@
 // The last two need the event server (scripts/event-server --print-env gives the
 // VANTREL_TEST_EVENT_SERVER_* variables) and are skipped without it.
 
-#include "oslinux/OsRoot.h"
-#include "oslinux/QtDispatcher.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/dispatch/QtDispatcher.h"
+#include "oslinux/logging/SystemLog.h"
 #include "reporting/EventTime.h"
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"

@@ -9,7 +9,7 @@
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 #include "platform/PlinthUITools/UIConfiguration.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 
 #include <QApplication>
 #include <QImage>

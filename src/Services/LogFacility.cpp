@@ -1,7 +1,7 @@
 #include "Services/LogFacility.h"
 
 #include "Services/BackgroundFileSink.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/logging/SystemLog.h"
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>

@@ -1,7 +1,7 @@
 #include "Services/LogService.h"
 
 #include "Services/LogFacility.h"
-#include "oslinux/UserFolders.h"
+#include "oslinux/files/UserFolders.h"
 
 #include <system_error>
 

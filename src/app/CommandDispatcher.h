@@ -3,7 +3,7 @@
 // queue: a Qt core application and the product's dispatcher, installed for as
 // long as the object lives. The command then waits for its completion itself.
 
-#include "oslinux/QtDispatcher.h"
+#include "oslinux/dispatch/QtDispatcher.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "app/JunkCommand.h"
 
 #include "app/CommandDispatcher.h"
-#include "oslinux/ByteCountFormatter.h"
+#include "oslinux/text/ByteCountFormatter.h"
 #include "platform/Vigil/JunkFileScanService.h"
 #include "platform/Vigil/JunkRules.h"
 

@@ -9,7 +9,7 @@
 #include "metrics/NetworkTotals.h"
 #include "metrics/System.h"
 #include "metrics/VolumeInfo.h"
-#include "oslinux/ByteCountFormatter.h"
+#include "oslinux/text/ByteCountFormatter.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "app/UIConfigurationLoader.h"
 
 #include "Services/LogService.h"
-#include "oslinux/Bundle.h"
+#include "oslinux/files/Bundle.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"

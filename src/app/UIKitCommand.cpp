@@ -2,7 +2,7 @@
 
 #include "app/CommandDispatcher.h"
 #include "app/UIConfigurationLoader.h"
-#include "oslinux/Bundle.h"
+#include "oslinux/files/Bundle.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"

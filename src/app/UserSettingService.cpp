@@ -1,8 +1,8 @@
 #include "app/UserSettingService.h"
 
 #include "app/AgentIdentifiers.h"
-#include "oslinux/Bundle.h"
-#include "oslinux/SettingsDomain.h"
+#include "oslinux/files/Bundle.h"
+#include "oslinux/files/SettingsDomain.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 // and closeBattery(); a figure the battery does not publish reads as 0, false
 // or NaN (temperature).
 
-#include "oslinux/PowerSupply.h"
+#include "oslinux/kernel/PowerSupply.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "metrics/GSNetworkSpeed.h"
 
-#include "oslinux/NotificationCenter.h"
+#include "oslinux/desktop/NotificationCenter.h"
 
 #include <cstdio>
 

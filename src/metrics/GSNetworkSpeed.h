@@ -5,7 +5,7 @@
 // ("12.5 KB/s"), posts a notification per direction and hands all four to a handler.
 
 #include "metrics/NetworkTotals.h"
-#include "oslinux/Dispatch.h"
+#include "oslinux/dispatch/Dispatch.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // moved since the previous reading. Growth is taken interface by interface, so an
 // interface that vanished or appeared does not turn into a negative or absurd sum.
 
-#include "oslinux/NetworkCounters.h"
+#include "oslinux/kernel/NetworkCounters.h"
 
 #include <cstdint>
 #include <map>

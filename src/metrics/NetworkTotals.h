@@ -3,7 +3,7 @@
 // reading: what the meter and the snapshot command measure rates from.
 
 #include "metrics/InterfaceBaseline.h"
-#include "oslinux/NetworkCounters.h"
+#include "oslinux/kernel/NetworkCounters.h"
 
 #include <optional>
 #include <vector>

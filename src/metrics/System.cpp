@@ -1,8 +1,8 @@
 #include "metrics/System.h"
 
-#include "oslinux/HardwareModel.h"
-#include "oslinux/KernelQueries.h"
-#include "oslinux/PowerStatus.h"
+#include "oslinux/kernel/HardwareModel.h"
+#include "oslinux/kernel/KernelQueries.h"
+#include "oslinux/kernel/PowerStatus.h"
 
 #include <array>
 #include <ctime>

@@ -4,7 +4,7 @@
 // field holds the previous CPU tick counters, every other operation belongs to
 // the type and keeps no state.
 
-#include "oslinux/KernelRecords.h"
+#include "oslinux/kernel/KernelRecords.h"
 
 #include <array>
 #include <cstdint>

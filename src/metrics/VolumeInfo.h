@@ -4,7 +4,7 @@
 // the dashboard shows.
 
 #include "metrics/FileDistribution.h"
-#include "oslinux/MountedVolumes.h"
+#include "oslinux/kernel/MountedVolumes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "reporting/EventServerSettings.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 
 #ifndef VANTREL_EVENT_SERVER_BASE_URL
 #error "the build supplies VANTREL_EVENT_SERVER_BASE_URL"

@@ -1,6 +1,6 @@
 #include "reporting/NetworkUtil.h"
 
-#include "oslinux/Dispatch.h"
+#include "oslinux/dispatch/Dispatch.h"
 #include "reporting/CurlHandles.h"
 #include "reporting/RequestBody.h"
 #include "reporting/TransferEngine.h"

@@ -1,7 +1,7 @@
 #include "reporting/TransferEngine.h"
 
 #include "Services/LogService.h"
-#include "oslinux/ProcessThreads.h"
+#include "oslinux/kernel/ProcessThreads.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "reporting/UsageEventRecord.h"
 
 #include "app/AgentIdentifiers.h"
-#include "oslinux/Bundle.h"
+#include "oslinux/files/Bundle.h"
 #include "reporting/EventTime.h"
 
 namespace vantrel {

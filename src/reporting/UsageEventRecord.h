@@ -2,7 +2,7 @@
 // The usage event record: fourteen texts that name an event, carry up to two
 // texts of detail and describe the installation. Every member is always present.
 
-#include "oslinux/OperatingSystemVersion.h"
+#include "oslinux/kernel/OperatingSystemVersion.h"
 #include "reporting/NetworkRecords.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 
 #include "app/UserSettingService.h"
 #include "metrics/System.h"
-#include "oslinux/UserFolders.h"
+#include "oslinux/files/UserFolders.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "reporting/EventTime.h"
 

@@ -7,7 +7,7 @@
 
 #include "Services/LogFacility.h"
 #include "Services/LogService.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/logging/SystemLog.h"
 
 #include <barrier>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "app/UserSettingService.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 
 #include "support/TemporaryFolder.h"
 

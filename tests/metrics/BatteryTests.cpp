@@ -2,7 +2,7 @@
 // properties read from a fixture power-supply class.
 
 #include "metrics/Battery.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

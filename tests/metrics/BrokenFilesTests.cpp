@@ -5,7 +5,7 @@
 #include "metrics/NetworkTotals.h"
 #include "metrics/System.h"
 #include "metrics/VolumeInfo.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

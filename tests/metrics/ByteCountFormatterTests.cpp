@@ -1,6 +1,6 @@
 // Storage texts: decimal units with adaptive digits.
 
-#include "oslinux/ByteCountFormatter.h"
+#include "oslinux/text/ByteCountFormatter.h"
 
 #include <gtest/gtest.h>
 

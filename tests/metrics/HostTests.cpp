@@ -1,7 +1,7 @@
 // Host information, load, uptime, thermal level and CPU power limits from a fixture machine.
 
 #include "metrics/System.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Memory figures: the page arithmetic, and the /proc/meminfo mapping.
 
 #include "metrics/System.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/InterfaceBaseline.h"
-#include "oslinux/NotificationCenter.h"
-#include "oslinux/OsRoot.h"
-#include "oslinux/VirtualDispatcher.h"
+#include "oslinux/desktop/NotificationCenter.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/dispatch/VirtualDispatcher.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

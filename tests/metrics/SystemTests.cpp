@@ -1,7 +1,7 @@
 // CPU load: the interval arithmetic, and the samples taken from /proc/stat.
 
 #include "metrics/System.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // read from a fixture mount table.
 
 #include "metrics/VolumeInfo.h"
-#include "oslinux/OsRoot.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/logging/SystemLog.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

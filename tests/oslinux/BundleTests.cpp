@@ -1,5 +1,5 @@
-#include "oslinux/Bundle.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/Bundle.h"
+#include "oslinux/files/OsRoot.h"
 
 #include "support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "oslinux/PropertyList.h"
+#include "oslinux/files/PropertyList.h"
 
 #include "support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "oslinux/QtDispatcher.h"
+#include "oslinux/dispatch/QtDispatcher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

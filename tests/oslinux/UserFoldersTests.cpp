@@ -1,5 +1,5 @@
-#include "oslinux/OsRoot.h"
-#include "oslinux/UserFolders.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/files/UserFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "oslinux/VirtualDispatcher.h"
+#include "oslinux/dispatch/VirtualDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "reporting/RequestBody.h"
 #include "reporting/TransferEngine.h"
 
-#include "oslinux/ProcessThreads.h"
-#include "oslinux/VirtualDispatcher.h"
+#include "oslinux/kernel/ProcessThreads.h"
+#include "oslinux/dispatch/VirtualDispatcher.h"
 #include "reporting/LoopbackServer.h"
 #include "reporting/ReplyCatcher.h"
 

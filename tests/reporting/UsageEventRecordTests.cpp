@@ -1,7 +1,7 @@
 #include "reporting/EventTime.h"
 #include "reporting/UsageEventRecord.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

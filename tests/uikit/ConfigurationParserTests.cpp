@@ -1,8 +1,8 @@
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 #include "platform/PlinthUITools/UIConfiguration.h"
 
-#include "oslinux/OsRoot.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/logging/SystemLog.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

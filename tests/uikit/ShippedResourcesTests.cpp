@@ -1,8 +1,8 @@
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/UIConfiguration.h"
 
-#include "oslinux/Bundle.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/Bundle.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <algorithm>

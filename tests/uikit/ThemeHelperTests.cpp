@@ -3,8 +3,8 @@
 #include "platform/PlinthUITools/PlinthPalette.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
 
-#include "oslinux/DesktopAppearance.h"
-#include "oslinux/OsRoot.h"
+#include "oslinux/desktop/DesktopAppearance.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "app/UIConfigurationLoader.h"
 
-#include "oslinux/OsRoot.h"
-#include "oslinux/SystemLog.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/logging/SystemLog.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

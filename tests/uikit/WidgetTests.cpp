@@ -7,7 +7,7 @@
 #include "platform/PlinthUITools/PlinthStyling.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
 #include <QEnterEvent>

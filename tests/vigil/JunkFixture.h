@@ -2,8 +2,8 @@
 // A user's home in a temporary folder, with its cache and state folders and a
 // folder "outside" that no scan may touch, installed as the process's XDG roots.
 
-#include "oslinux/OsRoot.h"
-#include "oslinux/VirtualDispatcher.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/dispatch/VirtualDispatcher.h"
 #include "platform/Vigil/FileModel.h"
 #include "support/TemporaryFolder.h"
 

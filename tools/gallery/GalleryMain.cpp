@@ -9,7 +9,7 @@
 #include "platform/PlinthUITools/PlinthStyling.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 
-#include "oslinux/Bundle.h"
+#include "oslinux/files/Bundle.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
-#include "oslinux/SettingsDomain.h"
+#include "oslinux/files/SettingsDomain.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
-#include "oslinux/Bundle.h"
+#include "oslinux/files/Bundle.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 
 #include <QLocale>

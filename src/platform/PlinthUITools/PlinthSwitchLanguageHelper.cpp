@@ -1,6 +1,6 @@
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 
-#include "oslinux/OsRoot.h"
+#include "oslinux/files/OsRoot.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
 
-#include "oslinux/DesktopAppearance.h"
+#include "oslinux/desktop/DesktopAppearance.h"
 #include "platform/PlinthUITools/PlinthPalette.h"
 
 #include <QGuiApplication>

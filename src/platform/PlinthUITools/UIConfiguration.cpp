@@ -1,6 +1,6 @@
 #include "platform/PlinthUITools/UIConfiguration.h"
 
-#include "oslinux/PropertyList.h"
+#include "oslinux/files/PropertyList.h"
 
 #include <array>
 #include <cmath>

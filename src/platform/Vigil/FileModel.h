@@ -4,7 +4,7 @@
 // scanned folder down to it (each with its device and inode) and the file's own
 // identity (device, inode, size, modification time).
 
-#include "oslinux/DirectoryWalk.h"
+#include "oslinux/files/DirectoryWalk.h"
 
 #include <cstdint>
 #include <filesystem>

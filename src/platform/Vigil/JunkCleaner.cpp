@@ -1,6 +1,6 @@
 #include "platform/Vigil/JunkCleaner.h"
 
-#include "oslinux/ByteCountFormatter.h"
+#include "oslinux/text/ByteCountFormatter.h"
 #include "platform/Vigil/FolderQueue.h"
 
 #include <mutex>

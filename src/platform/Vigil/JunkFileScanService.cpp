@@ -1,6 +1,6 @@
 #include "platform/Vigil/JunkFileScanService.h"
 
-#include "oslinux/Dispatch.h"
+#include "oslinux/dispatch/Dispatch.h"
 #include "platform/Vigil/JunkCleaner.h"
 #include "platform/Vigil/JunkRules.h"
 #include "platform/Vigil/JunkScanner.h"

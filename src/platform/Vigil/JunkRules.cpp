@@ -1,7 +1,7 @@
 #include "platform/Vigil/JunkRules.h"
 
-#include "oslinux/OsRoot.h"
-#include "oslinux/UserFolders.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/files/UserFolders.h"
 
 #include <algorithm>
 #include <cctype>

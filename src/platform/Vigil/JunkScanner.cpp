@@ -1,6 +1,6 @@
 #include "platform/Vigil/JunkScanner.h"
 
-#include "oslinux/MemoryAdvice.h"
+#include "oslinux/files/MemoryAdvice.h"
 #include "platform/Vigil/FolderQueue.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "platform/Vigil/MemoryRelease.h"
 
-#include "oslinux/KernelMemoryRelease.h"
-#include "oslinux/MemoryUse.h"
-#include "oslinux/OsRoot.h"
-#include "oslinux/PrivilegedHelper.h"
+#include "oslinux/privilege/KernelMemoryRelease.h"
+#include "oslinux/kernel/MemoryUse.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/privilege/PrivilegedHelper.h"
 
 #include <array>
 #include <charconv>

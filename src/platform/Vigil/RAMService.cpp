@@ -1,7 +1,7 @@
 #include "platform/Vigil/RAMService.h"
 
-#include "oslinux/Dispatch.h"
-#include "oslinux/MemoryUse.h"
+#include "oslinux/dispatch/Dispatch.h"
+#include "oslinux/kernel/MemoryUse.h"
 #include "platform/Vigil/MemoryRelease.h"
 
 #include <algorithm>

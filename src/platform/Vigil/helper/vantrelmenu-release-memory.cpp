@@ -3,8 +3,8 @@
 // and the values it writes are fixed, so the right polkit grants is exactly
 // "release memory now" and nothing more.
 
-#include "oslinux/KernelMemoryRelease.h"
-#include "oslinux/PrivilegedHelper.h"
+#include "oslinux/privilege/KernelMemoryRelease.h"
+#include "oslinux/privilege/PrivilegedHelper.h"
 
 #include <cstdio>
 

@@ -1,0 +1,58 @@
+#include "oslinux/files/Bundle.h"
+
+#include "oslinux/files/OsRoot.h"
+
+#include <system_error>
+
+namespace vantrel::os {
+namespace {
+
+std::filesystem::path executableFolder()
+{
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::filesystem::current_path(error);
+    }
+    return executable.parent_path();
+}
+
+} // namespace
+
+Bundle::Bundle(std::filesystem::path root) : root_(std::move(root)) {}
+
+Bundle Bundle::mainBundle()
+{
+    if (const auto& configured = roots().mainBundle; !configured.empty()) {
+        return Bundle(configured);
+    }
+    if (auto fromEnvironment = environmentValue("VANTREL_BUNDLE_DIR")) {
+        return Bundle(*fromEnvironment);
+    }
+    return Bundle(executableFolder().parent_path() / "share" / "vantrelmenu");
+}
+
+std::optional<PlistDictionary> Bundle::infoDictionary() const
+{
+    return readPropertyList(root_ / "Info.plist");
+}
+
+std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name, std::string_view type) const
+{
+    if (name.empty() || name.find('/') != std::string_view::npos || type.find('/') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string fileName(name);
+    if (!type.empty()) {
+        fileName += '.';
+        fileName += type;
+    }
+    auto path = root_ / "Resources" / fileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace vantrel::os
