@@ -8,7 +8,7 @@
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/NetworkTotals.h"
 #include "metrics/System.h"
-#include "metrics/VolumeInfo.h"
+#include "metrics/VolumeList.h"
 #include "oslinux/text/ByteCountFormatter.h"
 
 #include <charconv>
@@ -85,8 +85,8 @@ struct Figures {
     std::string storageName;
     std::string storageText = "GB";
     std::string storageTotalText = "()";
-    std::int64_t storageFreeBytes = 0;
-    std::int64_t storageCapacityBytes = 0;
+    std::optional<std::int64_t> storageFreeBytes; // absent: unknown, never 0
+    std::optional<std::int64_t> storageCapacityBytes;
     std::string downloadText = "0 KB/s";
     std::string uploadText = "0 KB/s";
     double downloadRate = 0.0;
@@ -127,8 +127,7 @@ public:
 
         // Read afresh each time: a status bar watches for days, unlike a panel that
         // keeps its start-up reading.
-        const auto volumes = metrics::VolumeInfo::mountedVolumes();
-        if (const auto disk = volumes.empty() ? nullptr : volumes.front()) {
+        if (const auto disk = volumes_.shownVolume(); disk->figuresRead) {
             os::NSByteCountFormatter byte;
             figures.storageName = disk->name.value_or("");
             figures.storageFreeBytes = disk->available;
@@ -164,6 +163,7 @@ private:
     double interval_;
     metrics::System system_;
     metrics::NetworkTotals network_;
+    metrics::VolumeList volumes_;
     std::chrono::steady_clock::time_point last_;
 };
 
@@ -177,6 +177,11 @@ std::string line(const Figures& figures)
 nlohmann::json numberOrNull(double value)
 {
     return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+}
+
+nlohmann::json numberOrNull(const std::optional<std::int64_t>& value)
+{
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
 // One object with the texts and raw numbers; "text", "tooltip" and "percentage"
@@ -200,8 +205,8 @@ nlohmann::json json(const Figures& figures, double interval)
          {{"name", figures.storageName},
           {"freeText", figures.storageText},
           {"capacityText", figures.storageTotalText},
-          {"freeBytes", figures.storageFreeBytes},
-          {"capacityBytes", figures.storageCapacityBytes}}},
+          {"freeBytes", numberOrNull(figures.storageFreeBytes)},
+          {"capacityBytes", numberOrNull(figures.storageCapacityBytes)}}},
         {"network",
          {{"downloadText", figures.downloadText},
           {"uploadText", figures.uploadText},

@@ -3,13 +3,23 @@
 #include "oslinux/desktop/NotificationCenter.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace vantrel::metrics {
 
 GSNetworkSpeed& GSNetworkSpeed::shareNetworkSpeed()
 {
-    static GSNetworkSpeed meter;
+    // Never released: a timer may still be held at exit, after the run loop is gone.
+    static GSNetworkSpeed& meter = *std::make_unique<GSNetworkSpeed>().release();
     return meter;
+}
+
+GSNetworkSpeed::~GSNetworkSpeed()
+{
+    // The timer's block points at this meter.
+    if (_timer) {
+        _timer->invalidate();
+    }
 }
 
 void GSNetworkSpeed::startMonitor(Handler handler)

@@ -1,6 +1,6 @@
 #pragma once
-// The network throughput meter: one shared instance that, while running, adds
-// up the byte counters of the active non-loopback interfaces at a fixed
+// The network throughput meter: while running, it adds up the byte counters of
+// the interfaces that carry the machine's traffic with the world at a fixed
 // interval, turns the growth into download and upload rates and texts
 // ("12.5 KB/s"), posts a notification per direction and hands all four to a handler.
 
@@ -25,8 +25,12 @@ public:
     using Handler = std::function<void(double downloadRate, const std::optional<std::string>& downloadText,
                                        double uploadRate, const std::optional<std::string>& uploadText)>;
 
-    // The one meter of the process, made on first use; there is no other.
+    // The process's meter, made on first use: the one the panels share.
     static GSNetworkSpeed& shareNetworkSpeed();
+
+    // A meter of its own (a test, a second view); it stops its timer when it goes.
+    GSNetworkSpeed() = default;
+    ~GSNetworkSpeed();
     GSNetworkSpeed(const GSNetworkSpeed&) = delete;
     GSNetworkSpeed& operator=(const GSNetworkSpeed&) = delete;
 
@@ -50,7 +54,6 @@ public:
     bool isRunning() const { return _timer != nullptr; }
 
 private:
-    GSNetworkSpeed() = default;
     void startTimer(double interval);
 
     double _iBytes = 0.0; // received sum at the previous measurement; 0 until there is one

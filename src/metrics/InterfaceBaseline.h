@@ -12,13 +12,22 @@
 
 namespace vantrel::metrics {
 
-// An entry counts when it is up or running, carries counters, and is not a
+// An entry may count when it is up or running, carries counters, and is not a
 // loopback interface (its name does not begin with "lo").
 bool isCountedInterface(const os::InterfaceEntry& entry);
 
-// Bytes a counter moved from previous to current. A counter that went past 2^32
-// (a 32-bit counter that wrapped) is measured modulo 2^32; one that went backwards
-// otherwise (reset, replaced interface) moved 0 bytes.
+// The traffic between this machine and the world: the interfaces that carry a
+// default route, each once. A bridge holding the uplink counts as the bridge, not
+// also as its ports; links to the machine's own containers and VMs (veth, docker0,
+// virbr0) and tunnels routed by policy tables carry no main-table default route,
+// so their bytes are not counted a second time. Without any such interface
+// (offline, an isolated lab) every interface that may count is counted.
+std::vector<const os::InterfaceEntry*> countedInterfaces(const std::vector<os::InterfaceEntry>& entries,
+                                                         const std::vector<std::string>& defaultRouteInterfaces);
+
+// Bytes a counter moved from previous to current. The counters are 64-bit and
+// never wrap in practice, so any step back is a reset (an interface re-created
+// under the same name) and moved 0 bytes.
 std::uint64_t counterGrowth(std::uint64_t previous, std::uint64_t current);
 
 struct ByteReading {
@@ -31,8 +40,9 @@ struct ByteReading {
 class InterfaceBaseline {
 public:
     // Sums and growth of the counted entries; an interface not seen before grows by 0.
-    // The entries become the new baseline.
-    ByteReading update(const std::vector<os::InterfaceEntry>& entries);
+    // The counted entries become the new baseline.
+    ByteReading update(const std::vector<os::InterfaceEntry>& entries,
+                       const std::vector<std::string>& defaultRouteInterfaces = {});
     void clear() { previous_.clear(); }
 
 private:

@@ -7,7 +7,8 @@ std::optional<ByteReading> NetworkTotals::read()
     if (!counters_.read(entries_)) {
         return std::nullopt;
     }
-    return baseline_.update(entries_);
+    routes_.read(defaultRouteInterfaces_);
+    return baseline_.update(entries_, defaultRouteInterfaces_);
 }
 
 } // namespace vantrel::metrics

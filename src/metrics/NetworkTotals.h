@@ -1,11 +1,15 @@
 #pragma once
 // The counted interfaces' byte totals, read again and again against the previous
-// reading: what the meter and the snapshot command measure rates from.
+// reading: what the meter and the snapshot command measure rates from. Which
+// interfaces count is decided anew at every read, as routes follow the network
+// the machine is on.
 
 #include "metrics/InterfaceBaseline.h"
+#include "oslinux/kernel/DefaultRoutes.h"
 #include "oslinux/kernel/NetworkCounters.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantrel::metrics {
@@ -19,8 +23,10 @@ public:
 
 private:
     os::InterfaceCounters counters_;
+    os::DefaultRoutes routes_;
     InterfaceBaseline baseline_;
     std::vector<os::InterfaceEntry> entries_;
+    std::vector<std::string> defaultRouteInterfaces_;
 };
 
 } // namespace vantrel::metrics

@@ -1,52 +1,35 @@
 #include "metrics/VolumeInfo.h"
 
 #include "Services/LogService.h"
-
-#include <mutex>
+#include "metrics/VolumeList.h"
 
 namespace vantrel::metrics {
 
-VolumeInfo::VolumeInfo(const os::MountedVolume& url)
+VolumeInfo::VolumeInfo(const os::MountedVolume& url, const std::optional<os::FileSystemFigures>& figures)
 {
-    const auto values = os::volumeResourceValues(url);
-    if (!values) {
+    if (!figures) {
         logDebug("Error in mount volumes");
         return;
     }
-    name = values->name;
-    capacity = values->totalCapacity;
-    removable = values->isRemovable;
-    available = values->availableCapacity;
-    isLocal = values->isLocal;
+    const auto values = os::volumeResourceValues(url, *figures);
+    name = values.name;
+    capacity = values.totalCapacity;
+    removable = values.isRemovable;
+    available = values.availableCapacity;
+    isLocal = values.isLocal;
+    figuresRead = true;
     fileDistribution = FileDistribution(capacity, available);
-    image = VolumeImage{values->iconName};
+    image = VolumeImage{values.iconName};
 }
 
 std::vector<std::shared_ptr<VolumeInfo>> VolumeInfo::mountedVolumes()
 {
-    std::vector<std::shared_ptr<VolumeInfo>> volumes;
-    const auto urls = os::mountedVolumeURLs();
-    if (!urls) {
-        return volumes;
-    }
-    for (const auto& url : *urls) {
-        volumes.push_back(std::make_shared<VolumeInfo>(url));
-    }
-    return volumes;
+    return VolumeList::shared().mountedVolumes();
 }
 
 std::shared_ptr<VolumeInfo> VolumeInfo::firstVolume()
 {
-    struct VolumeList {
-        std::mutex mutex;
-        std::vector<std::shared_ptr<VolumeInfo>> volumes;
-    };
-    static VolumeList list;
-    std::lock_guard lock(list.mutex);
-    if (list.volumes.empty()) {
-        list.volumes = mountedVolumes();
-    }
-    return list.volumes.empty() ? nullptr : list.volumes.front();
+    return VolumeList::shared().firstVolume();
 }
 
 void VolumeInfo::recordCategory(FileTypeName categoryName, std::int64_t bytes)

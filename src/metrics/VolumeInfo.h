@@ -1,7 +1,7 @@
 #pragma once
 // A mounted volume: its name, capacity, free space and storage distribution,
-// read once when the record is made. firstVolume() is the start-up volume that
-// the dashboard shows.
+// read once when the record is made. firstVolume() is the volume that the
+// dashboard shows: the one holding the home folder (see VolumeList).
 
 #include "metrics/FileDistribution.h"
 #include "oslinux/kernel/MountedVolumes.h"
@@ -31,17 +31,18 @@ public:
     std::optional<FileDistribution> fileDistribution;
     bool isLocal = true;
     bool startCalculating = false;
+    // The figures came from the file system; when false, capacity and available are unknown, not 0.
+    bool figuresRead = false;
     static constexpr std::int64_t calculateModule = 4;
 
     VolumeInfo() = default;
-    // Reads the volume's values; one that cannot be read leaves the initial values
-    // and puts "Error in mount volumes" in the system log.
-    explicit VolumeInfo(const os::MountedVolume& url);
+    // The volume's values over its file system's figures; without figures the record
+    // keeps its initial values and "Error in mount volumes" goes to the system log.
+    VolumeInfo(const os::MountedVolume& url, const std::optional<os::FileSystemFigures>& figures);
 
-    // One per shown volume, start-up volume first; empty when the mount table is unreadable.
+    // The process's volume list's (VolumeList::shared()) volumes, start-up volume first.
     static std::vector<std::shared_ptr<VolumeInfo>> mountedVolumes();
-    // The first record of the process-wide list (read at the first call, then kept);
-    // nullptr on a machine without a listed volume.
+    // The process's list's kept record of the volume holding the home folder.
     static std::shared_ptr<VolumeInfo> firstVolume();
 
     // Sets the bytes of a category already present, or appends it and refreshes the shares.

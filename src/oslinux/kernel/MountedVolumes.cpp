@@ -2,27 +2,59 @@
 
 #include "oslinux/text/KernelText.h"
 #include "oslinux/files/OsRoot.h"
+#include "oslinux/files/UserFolders.h"
 #include "oslinux/kernel/SystemFiles.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string_view>
-#include <sys/statvfs.h>
 
 namespace vantrel::os {
 namespace {
 
-// File systems that hold no one's files: the kernel's views of itself and memory.
-constexpr std::array<std::string_view, 23> kPseudoFileSystems = {
-    "proc",    "sysfs",  "devtmpfs",    "devpts",   "tmpfs",   "ramfs",      "securityfs", "cgroup",
-    "cgroup2", "pstore", "bpf",         "debugfs",  "tracefs", "configfs",   "fusectl",    "hugetlbfs",
-    "mqueue",  "autofs", "binfmt_misc", "efivarfs", "nsfs",    "rpc_pipefs", "selinuxfs"};
+// File systems that hold no one's files: the kernel's views of itself and memory,
+// read-only images (snaps' squashfs, erofs), container layers (overlay, aufs), and
+// FUSE views of other things (the document portal, lxcfs, gvfs, snapfuse).
+constexpr std::array<std::string_view, 33> kPseudoFileSystems = {"proc",
+                                                                 "sysfs",
+                                                                 "devtmpfs",
+                                                                 "devpts",
+                                                                 "tmpfs",
+                                                                 "ramfs",
+                                                                 "securityfs",
+                                                                 "cgroup",
+                                                                 "cgroup2",
+                                                                 "pstore",
+                                                                 "bpf",
+                                                                 "debugfs",
+                                                                 "tracefs",
+                                                                 "configfs",
+                                                                 "fusectl",
+                                                                 "hugetlbfs",
+                                                                 "mqueue",
+                                                                 "autofs",
+                                                                 "binfmt_misc",
+                                                                 "efivarfs",
+                                                                 "nsfs",
+                                                                 "rpc_pipefs",
+                                                                 "selinuxfs",
+                                                                 "squashfs",
+                                                                 "erofs",
+                                                                 "overlay",
+                                                                 "aufs",
+                                                                 "fuse.portal",
+                                                                 "fuse.lxcfs",
+                                                                 "fuse.snapfuse",
+                                                                 "fuse.gvfsd-fuse",
+                                                                 "fuse.squashfuse",
+                                                                 "fuse.xdg-document-portal"};
 
 constexpr std::array<std::string_view, 4> kHiddenTrees = {"/proc", "/sys", "/dev", "/run"};
 
-constexpr std::array<std::string_view, 12> kNetworkFileSystems = {
-    "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "glusterfs", "9p", "fuse.sshfs", "davfs"};
+constexpr std::array<std::string_view, 15> kNetworkFileSystems = {
+    "nfs",       "nfs4", "cifs",       "smb3",  "smbfs",       "ncpfs",     "afs",   "ceph",
+    "glusterfs", "9p",   "fuse.sshfs", "davfs", "fuse.rclone", "fuse.s3fs", "lustre"};
 
 // mountinfo writes blanks, tabs, line ends and backslashes as octal escapes (\040).
 std::string unescapedOctal(std::string_view field)
@@ -172,9 +204,7 @@ std::string nameOf(const MountedVolume& volume, const std::optional<std::string>
     return last.empty() ? volume.mountPoint : last;
 }
 
-} // namespace
-
-std::optional<std::vector<MountedVolume>> mountedVolumeURLs()
+std::optional<std::vector<MountedVolume>> mountTableInKernelOrder()
 {
     const auto contents = readSystemFile("/proc/self/mountinfo", 16 * 1024 * 1024);
     if (!contents) {
@@ -190,29 +220,81 @@ std::optional<std::vector<MountedVolume>> mountedVolumeURLs()
             volumes.push_back(*volume);
         }
     }
+    return volumes;
+}
+
+bool holds(std::string_view mountPoint, std::string_view folder)
+{
+    if (mountPoint == "/") {
+        return folder.starts_with('/');
+    }
+    return folder.starts_with(mountPoint) && (folder.size() == mountPoint.size() || folder[mountPoint.size()] == '/');
+}
+
+} // namespace
+
+std::optional<std::vector<MountedVolume>> mountedVolumeURLs()
+{
+    auto volumes = mountTableInKernelOrder();
+    if (!volumes) {
+        return std::nullopt;
+    }
     // The start-up volume first; a later mount on "/" hides an earlier one, so take the last.
-    const auto root = std::find_if(volumes.rbegin(), volumes.rend(),
+    const auto root = std::find_if(volumes->rbegin(), volumes->rend(),
                                    [](const MountedVolume& volume) { return volume.mountPoint == "/"; });
-    if (root != volumes.rend()) {
+    if (root != volumes->rend()) {
         MountedVolume first = *root;
-        volumes.erase(std::next(root).base());
-        volumes.insert(volumes.begin(), std::move(first));
+        volumes->erase(std::next(root).base());
+        volumes->insert(volumes->begin(), std::move(first));
     }
     return volumes;
 }
 
-std::optional<VolumeResourceValues> volumeResourceValues(const MountedVolume& volume)
+std::string resolvedHomeFolder()
 {
-    struct statvfs figures {};
-    if (::statvfs(systemPath(volume.mountPoint).c_str(), &figures) != 0) {
-        return std::nullopt;
+    const auto folder = homeFolder();
+    const std::string home = folder && folder->is_absolute() ? folder->string() : "/";
+    // A linked home (/home -> /var/home) lives on the volume of the link's target.
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(systemPath("/"), error);
+    const auto resolved = error ? std::filesystem::path() : std::filesystem::weakly_canonical(systemPath(home), error);
+    if (error || resolved.empty()) {
+        return home;
     }
+    const auto relative = resolved.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") {
+        return home;
+    }
+    const std::string inside = relative.string();
+    return inside == "." ? "/" : "/" + inside;
+}
+
+MountedVolume volumeHolding(const std::string& folder)
+{
+    // The deepest mount point above the folder; of two on one point, the later hides the earlier.
+    std::optional<MountedVolume> holder;
+    if (const auto volumes = mountTableInKernelOrder()) {
+        for (const auto& volume : *volumes) {
+            if (holds(volume.mountPoint, folder) &&
+                (!holder || volume.mountPoint.size() >= holder->mountPoint.size())) {
+                holder = volume;
+            }
+        }
+    }
+    if (holder) {
+        return *holder;
+    }
+    // A chroot or a container lists no mount above its own root: the folder stands for its volume.
+    return MountedVolume{folder, "", ""};
+}
+
+VolumeResourceValues volumeResourceValues(const MountedVolume& volume, const FileSystemFigures& figures)
+{
     VolumeResourceValues values;
     const auto label = labelOf(volume.source);
     values.name = nameOf(volume, label);
-    values.totalCapacity = static_cast<std::int64_t>(static_cast<std::uint64_t>(figures.f_blocks) * figures.f_frsize);
-    values.availableCapacity =
-        static_cast<std::int64_t>(static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize);
+    values.totalCapacity = figures.totalBytes;
+    values.availableCapacity = figures.availableBytes;
     values.isRemovable = isRemovable(volume.source);
     values.isLocal = std::find(kNetworkFileSystems.begin(), kNetworkFileSystems.end(), volume.fileSystemType) ==
                      kNetworkFileSystems.end();

@@ -1,8 +1,12 @@
 #pragma once
 // The mounted volumes a person would call drives, and their resource values.
 // The list comes from /proc/self/mountinfo with the hidden volumes skipped:
-// kernel pseudo file systems and mounts under /proc, /sys, /dev and /run.
+// kernel pseudo file systems, read-only images (snaps), container layers
+// (overlay), FUSE views of other things, and mounts under /proc, /sys, /dev and /run.
 // The root volume comes first; the others follow in the kernel's mount order.
+// Nothing here asks a file system for its figures: that may block (see FileSystemProbe).
+
+#include "oslinux/files/FileSystemProbe.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +24,15 @@ struct MountedVolume {
 // Absent when the mount table cannot be read.
 std::optional<std::vector<MountedVolume>> mountedVolumeURLs();
 
+// The user's home folder as the system path it resolves to ("/var/home/alice"
+// where /home links there); "/" when there is none.
+std::string resolvedHomeFolder();
+
+// The listed volume that holds folder (an absolute path). Where the mount table
+// lists none above it (a chroot, a container), or cannot be read, the folder
+// itself stands for its volume, with no type and no source.
+MountedVolume volumeHolding(const std::string& folder);
+
 // The values a volume record is made from.
 struct VolumeResourceValues {
     std::optional<std::string> name; // the file-system label, else the mount point's last component
@@ -30,7 +43,7 @@ struct VolumeResourceValues {
     std::string iconName;               // the desktop's icon for the drive kind
 };
 
-// Absent when the volume cannot be examined (statvfs fails).
-std::optional<VolumeResourceValues> volumeResourceValues(const MountedVolume& volume);
+// The values of volume whose file system gave figures.
+VolumeResourceValues volumeResourceValues(const MountedVolume& volume, const FileSystemFigures& figures);
 
 } // namespace vantrel::os

@@ -1,5 +1,6 @@
 #include "oslinux/kernel/NetworkCounters.h"
 
+#include "oslinux/files/OsRoot.h"
 #include "oslinux/text/KernelText.h"
 
 #include <algorithm>
@@ -55,6 +56,10 @@ std::optional<if_data> parseCounters(std::string_view fields)
 
 unsigned InterfaceCounters::flagsOf(std::string_view name)
 {
+    if (roots().system == "/") {
+        flagFiles_.clear();
+        return socket_.flagsOf(name).value_or(0);
+    }
     auto file = flagFiles_.find(name);
     if (file == flagFiles_.end()) {
         file =

@@ -2,15 +2,17 @@
 // The interfaces' byte counters, one link entry per interface, as getifaddrs'
 // link-layer entries carry them. Read from /proc/net/dev, whose counters are
 // 64-bit (getifaddrs on Linux hands out the 32-bit set), with each interface's
-// flags from /sys/class/net/<name>/flags.
+// flags asked of the kernel in the process's own network namespace (under a
+// fixture root: from the fixture's /sys/class/net/<name>/flags).
 
+#include "oslinux/kernel/InterfaceSocket.h"
 #include "oslinux/kernel/SystemFiles.h"
 
 #include <cstdint>
 #include <map>
-#include <string_view>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::os {
@@ -40,7 +42,8 @@ private:
     unsigned flagsOf(std::string_view name);
 
     KeptOpenFile file_{"/proc/net/dev"};
-    // Each interface's flags file, kept open like the counters while the interface exists.
+    InterfaceSocket socket_;
+    // Under a fixture root: each interface's flags file, kept open while the interface exists.
     std::map<std::string, KeptOpenFile, std::less<>> flagFiles_;
     std::vector<char> buffer_ = std::vector<char>(16 * 1024);
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The interfaces that carry a default route of the main routing table: where the
+// traffic between this machine and the world leaves it.
+//
+// IPv4 comes from /proc/net/route, which lists the main table only, so the
+// default routes a VPN puts in a table of its own (WireGuard's wg-quick,
+// Tailscale: policy routing with "ip rule") are not there. /proc/net/ipv6_route
+// lists every table without saying which, so on the machine itself IPv6 asks the
+// kernel over rtnetlink for the main table's routes; under a fixture root the
+// file stands for the main table. Both answer for the process's own network namespace.
+
+#include "oslinux/files/FileDescriptor.h"
+#include "oslinux/kernel/InterfaceSocket.h"
+#include "oslinux/kernel/SystemFiles.h"
+
+#include <linux/netlink.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::os {
+
+// The interface names of the usable default routes in the text of /proc/net/route
+// (destination and mask 0, up, not a reject route), in the file's order, repeats kept.
+std::vector<std::string> defaultRouteInterfacesOfIPv4Table(std::string_view contents);
+// The same for the text of /proc/net/ipv6_route (prefix ::/0, up, not a reject route, not on lo).
+std::vector<std::string> defaultRouteInterfacesOfIPv6Table(std::string_view contents);
+
+class DefaultRoutes {
+public:
+    // Fills names (reusing its storage) with the interfaces carrying a default route,
+    // both families, repeats kept; empty when there is none or nothing could be read.
+    void read(std::vector<std::string>& names);
+
+private:
+    void readIPv6FromKernel(std::vector<std::string>& names);
+
+    KeptOpenFile ipv4File_{"/proc/net/route"};
+    std::vector<char> buffer_ = std::vector<char>(16 * 1024);
+    FileDescriptor netlink_;
+    std::vector<nlmsghdr> reply_ = std::vector<nlmsghdr>(64 * 1024 / sizeof(nlmsghdr));
+    InterfaceSocket interfaces_;
+    std::uint32_t sequence_ = 0;
+};
+
+} // namespace vantrel::os
