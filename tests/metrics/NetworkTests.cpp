@@ -1,8 +1,9 @@
-// The network meter: which interfaces count, counter wrap and reset, the rate
-// texts, and the meter's life on a virtual clock over a fixture /proc/net/dev.
+// The network meter: which interfaces count, counter resets, the rate texts, and
+// the meter's life on a virtual clock over a fixture /proc/net/dev.
 
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/InterfaceBaseline.h"
+#include "metrics/NetworkTotals.h"
 #include "oslinux/desktop/NotificationCenter.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +66,7 @@ TEST(InterfaceBaseline, LoopbackAndInactiveInterfacesNeverCount)
     EXPECT_FALSE(vantrel::metrics::isCountedInterface(InterfaceEntry{"eth1", 0x41, std::nullopt}));
 }
 
-TEST(InterfaceBaseline, WrapIsModularAndResetOrVanishingGrowsByNothing)
+TEST(InterfaceBaseline, AnyStepBackIsAResetAndVanishingGrowsByNothing)
 {
     const std::uint64_t top32 = 4294967296ull;
     struct Case {
@@ -72,9 +74,10 @@ TEST(InterfaceBaseline, WrapIsModularAndResetOrVanishingGrowsByNothing)
     };
     const Case cases[] = {
         {100, 3172, 3072},
-        {top32 - 1000, 2072, 3072}, // a 32-bit counter wrapped
-        {1000000000ull, 100, 0},    // far from the top: a reset, not a wrap
-        {top32 * 5, 4096, 0},       // a 64-bit counter went backwards
+        {top32 - 1000, 2072, 0},  // 64-bit counters do not wrap at 2^32: a re-created interface
+        {3000000000ull, 5000, 0}, // a VPN reconnect with an old counter between 2^31 and 2^32
+        {1000000000ull, 100, 0},
+        {top32 * 5, 4096, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vantrel::metrics::counterGrowth(c.previous, c.current), c.growth) << c.previous;
@@ -89,78 +92,236 @@ TEST(InterfaceBaseline, WrapIsModularAndResetOrVanishingGrowsByNothing)
     EXPECT_EQ(reading.receivedSum, 904000.0);
 }
 
-// One process-wide meter: its whole life runs in one test, in order.
-TEST(GSNetworkSpeed, LifeOnAVirtualClock)
+namespace {
+
+// A machine's network files under a fixture root: every interface up, each moving
+// a distinct power of two between two reads, so the growth names the counted set.
+class NetworkFiles {
+public:
+    explicit NetworkFiles(std::vector<std::string> names) : names_(std::move(names))
+    {
+        for (const auto& name : names_) {
+            root_.write("sys/class/net/" + name + "/flags", "0x1003\n");
+        }
+        root_.write("sys/class/net/lo/flags", "0x9\n");
+    }
+
+    void routes(const std::string& ipv4, const std::string& ipv6)
+    {
+        root_.write("proc/net/route",
+                    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n" + ipv4);
+        root_.write("proc/net/ipv6_route", ipv6);
+    }
+
+    // The names whose bytes the totals counted between two reads.
+    std::vector<std::string> counted()
+    {
+        vantrel::os::ScopedRoots roots({.system = root_.path()});
+        vantrel::metrics::NetworkTotals totals;
+        writeCounters(0);
+        totals.read();
+        writeCounters(1);
+        const auto reading = totals.read();
+        std::vector<std::string> names;
+        for (std::size_t index = 0; index < names_.size(); ++index) {
+            if ((static_cast<std::uint64_t>(reading->receivedGrowth) >> index) & 1u) {
+                names.push_back(names_[index]);
+            }
+        }
+        EXPECT_EQ(reading->sentGrowth, reading->receivedGrowth);
+        return names;
+    }
+
+private:
+    void writeCounters(std::uint64_t step)
+    {
+        std::string text = "Inter-|   Receive    |  Transmit\n face |bytes    packets|bytes    packets\n"
+                           "    lo: 999 1 0 0 0 0 0 0 999 1 0 0 0 0 0 0\n";
+        for (std::size_t index = 0; index < names_.size(); ++index) {
+            const auto bytes = std::to_string(1000000 + step * (std::uint64_t{1} << index));
+            text += names_[index] + ": " + bytes + " 1 0 0 0 0 0 0 " + bytes + " 1 0 0 0 0 0 0\n";
+        }
+        root_.write("proc/net/dev", text);
+    }
+
+    vantrel::testing::TemporaryFolder root_;
+    std::vector<std::string> names_;
+};
+
+const std::string kIPv4Default = "\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+const std::string kIPv4Subnet = "\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+std::string ipv6Route(const std::string& destination, const char* length, const char* flags, const std::string& name)
 {
-    vantrel::testing::TemporaryFolder root;
-    root.write("proc/net/dev", netDev(10000, 20000));
-    root.write("sys/class/net/eth0/flags", "0x1003\n");
-    root.write("sys/class/net/lo/flags", "0x9\n");
-    vantrel::os::ScopedRoots roots({.system = root.path()});
-    vantrel::dispatch::VirtualDispatcher dispatcher;
-    vantrel::dispatch::ScopedDispatcher installed(dispatcher);
+    return destination + " " + length +
+           " 00000000000000000000000000000000 00 fe800000000000000000000000000001 00000400 "
+           "00000001 00000000 " +
+           flags + " " + name + "\n";
+}
+const std::string kAnyIPv6(32, '0');
 
-    int downloadPosts = 0;
-    int uploadPosts = 0;
-    auto& center = vantrel::os::NotificationCenter::defaultCenter();
-    vantrel::os::ScopedObserver downloads(center, "GSDownloadNetworkSpeedNotificationKey",
-                                          [&](std::string_view) { ++downloadPosts; });
-    vantrel::os::ScopedObserver uploads(center, "GSUploadNetworkSpeedNotificationKey",
-                                        [&](std::string_view) { ++uploadPosts; });
+} // namespace
 
+TEST(NetworkTotals, CountTheInterfacesCarryingADefaultRouteOnce)
+{
+    // A desktop whose uplink is bridged for VMs, with Docker, libvirt and a WireGuard
+    // tunnel whose default route sits in a policy table (so not in the main table).
+    const std::vector<std::string> names = {"eth0", "br0", "vethab12", "docker0", "virbr0", "wg0", "tun0", "wlan0"};
+    struct Case {
+        const char* what;
+        std::string ipv4;
+        std::string ipv6;
+        std::vector<std::string> counted;
+    };
+    const Case cases[] = {
+        {"a bridge holding the uplink counts as the bridge, not its port",
+         "br0" + kIPv4Default + "br0" + kIPv4Subnet + "docker0" + kIPv4Subnet,
+         ipv6Route(kAnyIPv6, "00", "00000003", "br0"),
+         {"br0"}},
+        {"each family's default route, each interface once",
+         "wlan0" + kIPv4Default + "wlan0" + kIPv4Default,
+         ipv6Route(kAnyIPv6, "00", "00000003", "eth0") + ipv6Route(kAnyIPv6, "00", "00000003", "wlan0"),
+         {"eth0", "wlan0"}},
+        {"a VPN that replaced the default route counts alone", "tun0" + kIPv4Default, "", {"tun0"}},
+        {"without a default route every active interface counts", "eth0" + kIPv4Subnet,
+         // lo's unreachable catch-all and a reject route are no way out
+         ipv6Route(kAnyIPv6, "00", "00200200", "lo") + ipv6Route(kAnyIPv6, "00", "00000201", "eth0") +
+             ipv6Route("fd000000000000000000000000000000", "40", "00000001", "eth0"),
+         names},
+        {"a default route on an interface that is not there leaves every active one", "ppp0" + kIPv4Default, "", names},
+    };
+    for (const auto& c : cases) {
+        NetworkFiles files(names);
+        files.routes(c.ipv4, c.ipv6);
+        EXPECT_EQ(files.counted(), c.counted) << c.what;
+    }
+}
+
+namespace {
+
+// One meter of its own per test, over a fixture /proc/net/dev, on a virtual clock.
+class NetworkMeter : public ::testing::Test {
+protected:
+    NetworkMeter()
+    {
+        root_.write("proc/net/dev", netDev(10000, 20000));
+        root_.write("sys/class/net/eth0/flags", "0x1003\n");
+        root_.write("sys/class/net/lo/flags", "0x9\n");
+    }
+
+    GSNetworkSpeed::Handler recordInto(std::vector<MeterCall>& calls)
+    {
+        return [&calls](double d, const auto& dt, double u, const auto& ut) { calls.push_back({d, dt, u, ut}); };
+    }
+
+    void counters(std::uint64_t received, std::uint64_t sent, std::uint64_t loopback = 5000)
+    {
+        root_.write("proc/net/dev", netDev(received, sent, loopback));
+    }
+
+    vantrel::testing::TemporaryFolder root_;
+    vantrel::os::ScopedRoots roots_{{.system = root_.path()}};
+    vantrel::dispatch::VirtualDispatcher dispatcher_;
+    vantrel::dispatch::ScopedDispatcher installed_{dispatcher_};
+    int downloadPosts_ = 0;
+    int uploadPosts_ = 0;
+    vantrel::os::ScopedObserver downloads_{vantrel::os::NotificationCenter::defaultCenter(),
+                                           "GSDownloadNetworkSpeedNotificationKey",
+                                           [this](std::string_view) { ++downloadPosts_; }};
+    vantrel::os::ScopedObserver uploads_{vantrel::os::NotificationCenter::defaultCenter(),
+                                         "GSUploadNetworkSpeedNotificationKey",
+                                         [this](std::string_view) { ++uploadPosts_; }};
+    GSNetworkSpeed meter_;
+};
+
+} // namespace
+
+TEST(GSNetworkSpeed, OneSharedInstance)
+{
+    EXPECT_EQ(&GSNetworkSpeed::shareNetworkSpeed(), &GSNetworkSpeed::shareNetworkSpeed());
+}
+
+TEST_F(NetworkMeter, TheFirstMeasurementOnlyTakesTheBaseTotals)
+{
+    std::vector<MeterCall> calls;
+    meter_.startMonitor(recordInto(calls));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].download, 0.0);
+    EXPECT_FALSE(calls[0].downloadText.has_value());
+    EXPECT_FALSE(calls[0].uploadText.has_value());
+    EXPECT_EQ(downloadPosts_ + uploadPosts_, 0);
+}
+
+TEST_F(NetworkMeter, GrowthOverTheIntervalBecomesRatesTextsAndNotifications)
+{
+    std::vector<MeterCall> calls;
+    meter_.startMonitor(recordInto(calls));
+    // 3072 more bytes in 3 seconds; loopback traffic is not counted.
+    counters(13072, 20000, 999999);
+    dispatcher_.advance(3.0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].download, 1024.0);
+    EXPECT_EQ(calls[1].downloadText, "1.0 KB/s");
+    EXPECT_EQ(calls[1].upload, 0.0);
+    EXPECT_EQ(calls[1].uploadText, "0.0 B/s");
+    EXPECT_EQ(meter_.downloadNetworkSpeed(), "1.0 KB/s");
+    EXPECT_EQ(downloadPosts_, 1);
+    EXPECT_EQ(uploadPosts_, 1);
+}
+
+TEST_F(NetworkMeter, ASecondStartOnlySwapsTheHandler)
+{
     std::vector<MeterCall> first, second;
-    auto& meter = GSNetworkSpeed::shareNetworkSpeed();
-    EXPECT_EQ(&meter, &GSNetworkSpeed::shareNetworkSpeed());
-
-    // The first measurement happens during the call and only takes the base totals.
-    meter.startMonitor([&](double d, const auto& dt, double u, const auto& ut) { first.push_back({d, dt, u, ut}); });
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0].download, 0.0);
-    EXPECT_FALSE(first[0].downloadText.has_value());
-    EXPECT_FALSE(first[0].uploadText.has_value());
-    EXPECT_EQ(downloadPosts + uploadPosts, 0);
-
-    // 3072 more bytes in 3 seconds.
-    root.write("proc/net/dev", netDev(13072, 20000, 999999));
-    dispatcher.advance(3.0);
-    ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[1].download, 1024.0);
-    EXPECT_EQ(first[1].downloadText, "1.0 KB/s");
-    EXPECT_EQ(first[1].upload, 0.0);
-    EXPECT_EQ(first[1].uploadText, "0.0 B/s");
-    EXPECT_EQ(meter.downloadNetworkSpeed(), "1.0 KB/s");
-    EXPECT_EQ(downloadPosts, 1);
-    EXPECT_EQ(uploadPosts, 1);
-
-    // A second start only swaps the handler: no extra timer, no measurement now.
-    meter.startMonitor([&](double d, const auto& dt, double u, const auto& ut) { second.push_back({d, dt, u, ut}); });
-    EXPECT_TRUE(second.empty());
-    dispatcher.advance(3.0);
-    EXPECT_EQ(first.size(), 2u);
+    meter_.startMonitor(recordInto(first));
+    meter_.startMonitor(recordInto(second));
+    EXPECT_TRUE(second.empty()); // no extra timer, no measurement now
+    dispatcher_.advance(3.0);
+    EXPECT_EQ(first.size(), 1u);
     EXPECT_EQ(second.size(), 1u);
+}
 
-    // Stopped, nothing is measured, however much time passes.
-    meter.stop();
-    meter.stop();
-    EXPECT_FALSE(meter.isRunning());
-    root.write("proc/net/dev", netDev(99999999, 99999999));
-    dispatcher.advance(60.0);
-    EXPECT_EQ(second.size(), 1u);
+TEST_F(NetworkMeter, StoppedItMeasuresNothingAndARestartTakesNewBaseTotals)
+{
+    std::vector<MeterCall> calls;
+    meter_.startMonitor(recordInto(calls));
+    dispatcher_.advance(3.0);
+    ASSERT_EQ(calls.size(), 2u);
 
-    // A restart takes new base totals: the pause does not come out as one huge rate.
-    meter.startMonitor([&](double d, const auto& dt, double u, const auto& ut) { second.push_back({d, dt, u, ut}); });
-    ASSERT_EQ(second.size(), 2u);
-    EXPECT_EQ(second[1].download, 0.0);
-    EXPECT_EQ(second[1].downloadText, "0.0 B/s"); // the last text stays until a new rate
-    root.write("proc/net/dev", netDev(99999999 + 6144, 99999999));
-    dispatcher.advance(3.0);
-    EXPECT_EQ(second.back().download, 2048.0);
+    meter_.stop();
+    meter_.stop();
+    EXPECT_FALSE(meter_.isRunning());
+    counters(99999999, 99999999);
+    dispatcher_.advance(60.0);
+    EXPECT_EQ(calls.size(), 2u);
 
-    // An interface whose counters went backwards gives 0, never a negative rate.
-    root.write("proc/net/dev", netDev(5, 5));
-    dispatcher.advance(3.0);
-    EXPECT_EQ(second.back().download, 0.0);
-    EXPECT_EQ(second.back().upload, 0.0);
+    // The pause does not come out as one huge rate.
+    meter_.startMonitor(recordInto(calls));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].download, 0.0);
+    EXPECT_EQ(calls[2].downloadText, "0.0 B/s"); // the last text stays until a new rate
+    counters(99999999 + 6144, 99999999);
+    dispatcher_.advance(3.0);
+    EXPECT_EQ(calls.back().download, 2048.0);
+}
 
-    meter.stop();
+TEST_F(NetworkMeter, CountersGoingBackwardsGiveZeroNeverANegativeRate)
+{
+    std::vector<MeterCall> calls;
+    counters(99999999, 99999999);
+    meter_.startMonitor(recordInto(calls));
+    counters(5, 5);
+    dispatcher_.advance(3.0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.back().download, 0.0);
+    EXPECT_EQ(calls.back().upload, 0.0);
+}
+
+TEST_F(NetworkMeter, AMeterThatGoesAwayStopsItsTimer)
+{
+    std::vector<MeterCall> calls;
+    {
+        GSNetworkSpeed meter;
+        meter.startMonitor(recordInto(calls));
+    }
+    dispatcher_.advance(30.0);
+    EXPECT_EQ(calls.size(), 1u);
 }
