@@ -14,12 +14,34 @@ start_test_services() {
     eval "$(dbus-launch --sh-syntax)"
     _test_service_cleanup+=("kill ${DBUS_SESSION_BUS_PID} 2>/dev/null || true")
   fi
-  # A virtual display for the desktop tests.
+  # A virtual display for the desktop tests, with a real XEmbed tray (trayer)
+  # and a compositor (xcompmgr) on it. Xvfb picks a free display number itself
+  # and writes it once it accepts connections.
   if [ -z "${DISPLAY:-}" ]; then
-    local display=":$((90 + RANDOM % 400))"
-    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     _test_service_cleanup+=("kill $! 2>/dev/null || true")
-    export VANTREL_TEST_DISPLAY="$display"
+    for _ in $(seq 1 100); do
+      if [ -s "$display_file" ]; then break; fi
+      sleep 0.05
+    done
+    if [ ! -s "$display_file" ]; then
+      echo "Xvfb did not start." >&2
+      rm -f "$display_file"
+      return 1
+    fi
+    export VANTREL_TEST_DISPLAY=":$(head -n 1 "$display_file")"
+    rm -f "$display_file"
+    if command -v trayer >/dev/null 2>&1; then
+      DISPLAY=$VANTREL_TEST_DISPLAY trayer --edge top --align right --widthtype request --height 24 \
+        --SetDockType true >/dev/null 2>&1 &
+      _test_service_cleanup+=("kill $! 2>/dev/null || true")
+    fi
+    if command -v xcompmgr >/dev/null 2>&1; then
+      DISPLAY=$VANTREL_TEST_DISPLAY xcompmgr >/dev/null 2>&1 &
+      _test_service_cleanup+=("kill $! 2>/dev/null || true")
+    fi
   else
     export VANTREL_TEST_DISPLAY="$DISPLAY"
   fi

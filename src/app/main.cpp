@@ -1,6 +1,7 @@
 // The agent's entry point. With a command it does that headless job and exits;
 // without one it runs as the desktop agent.
 
+#include "app/DesktopAgent.h"
 #include "app/HeadlessCommands.h"
 
 #include <cstdio>
@@ -11,7 +12,9 @@ namespace {
 
 void printUsage(std::FILE* stream)
 {
-    std::fputs("usage: vantrelmenu [command [arguments]]\n\ncommands:\n", stream);
+    std::fputs("usage: vantrelmenu [command [arguments]]\n\nWithout a command: the desktop agent (tray icon and "
+               "panel).\n\ncommands:\n",
+               stream);
     for (const auto& command : vantrel::cli::headlessCommands()) {
         std::fprintf(stream, "  %.*s\n", static_cast<int>(command.usage.size()), command.usage.data());
     }
@@ -24,9 +27,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
-        std::fputs("vantrelmenu: the desktop agent is not built yet; run a command instead.\n", stderr);
-        printUsage(stderr);
-        return 2;
+        return vantrel::runDesktopAgent(argc, argv);
     }
     const std::string& name = arguments.front();
     if (name == "help" || name == "--help" || name == "-h") {

@@ -1,0 +1,173 @@
+#include "app/AppDelegate.h"
+
+#include "app/AgentIdentifiers.h"
+#include "app/PopoverPlacement.h"
+#include "app/StatusItemImage.h"
+#include "app/UIConfigurationLoader.h"
+#include "oslinux/desktop/DistributedNotificationCenter.h"
+#include "oslinux/desktop/X11Desktop.h"
+
+#include "Services/LogService.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPalette>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+namespace vantrel {
+namespace {
+
+// A press on the icon while the popover is open can reach the agent twice on
+// hosts that report no icon geometry: first as a press outside the popover
+// (which closes it), then as the icon's activation. An activation this soon
+// after such a close belongs to the same press and must not reopen it.
+constexpr std::chrono::milliseconds samePressWindow(250);
+
+constexpr std::chrono::milliseconds colorSchemeTimeout(200);
+
+QRect screenAreaAt(QPoint point)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen ? screen->geometry() : QRect(point, QSize(1, 1));
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop)
+    : statusButtonPopover_(std::move(panelFactory)), desktop_(desktop)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. The main application's quit request.
+    quitObserver_ = std::make_unique<os::DistributedNotificationObserver>(
+        std::string(identifiers::quitNotificationName), std::string(identifiers::mainAppBundleIdentifier),
+        [this] { terminate(); });
+
+    // 2. The UI configuration; its log line brings up the log file.
+    loadUIConfiguration();
+    if (!quitObserver_->isObserving()) {
+        logError("No session bus: the main application cannot ask the agent to quit.");
+    }
+
+    // 3. The outside-press monitor, made but not started.
+    if (desktop_.eventMonitors != nullptr) {
+        eventMonitor_ =
+            std::make_unique<EventMonitor>(*desktop_.eventMonitors, eventMaskLeftMouseDown | eventMaskRightMouseDown,
+                                           [this](const std::optional<Event>& event) {
+                                               if (event && statusButtonPopover_.isShown()) {
+                                                   lastOutsideClose_ = std::chrono::steady_clock::now();
+                                                   closeDisplayView(Sender{Sender::Kind::event, {}, event});
+                                               }
+                                           });
+    }
+
+    // 4. The status item. A tray that is not there yet (the agent started
+    // before the panel) takes the icon when it comes.
+    statusItem_ = std::make_unique<QSystemTrayIcon>();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        logInfo("No system tray yet; the icon appears when one starts.");
+    }
+
+    // 5. Its popover delegate, image and action.
+    statusButtonPopover_.setDelegate(this);
+    statusButtonPopover_.setCloseRequestHandler([this] { closeDisplayView(Sender{}); });
+    const auto trayForeground =
+        desktop_.x11 ? desktop_.x11->systemTrayForegroundColor() : std::optional<os::RgbColor>();
+    const auto scheme = trayForeground ? std::nullopt : os::readDesktopColorScheme(colorSchemeTimeout);
+    const double paletteLightness = QApplication::palette().color(QPalette::Window).lightnessF();
+    statusItem_->setIcon(menuLogo(panelIsDark(trayForeground, scheme, paletteLightness)));
+    statusItem_->setToolTip(QStringLiteral("VantrelMenu"));
+    QObject::connect(statusItem_.get(), &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason reason) { statusItemActivated(reason); });
+    statusItem_->show();
+}
+
+void AppDelegate::statusItemActivated(int reason)
+{
+    // XEmbed trays deliver a left press as Trigger, a right press as Context,
+    // and a quick second press as DoubleClick, all on press; StatusNotifierItem
+    // hosts send Activate (Trigger) and ContextMenu (Context).
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::Context:
+    case QSystemTrayIcon::DoubleClick:
+        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt});
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+void AppDelegate::toggleDisplayView(const Sender& sender)
+{
+    if (statusButtonPopover_.isShown()) {
+        closeDisplayView(sender);
+        return;
+    }
+    if (std::chrono::steady_clock::now() - lastOutsideClose_ < samePressWindow) {
+        return;
+    }
+    showDisplayView(sender);
+}
+
+void AppDelegate::showDisplayView(const Sender& sender)
+{
+    if (sender.kind != Sender::Kind::statusItem || !statusItem_) {
+        return;
+    }
+    const QRect icon = statusItem_->geometry();
+    anchor_ = icon.isValid() && !icon.isEmpty() ? icon : QRect(sender.pointer, QSize(0, 0));
+    const bool translucent = desktop_.x11 ? desktop_.x11->compositorRunning() : true;
+    statusButtonPopover_.show(translucent);
+    if (eventMonitor_) {
+        eventMonitor_->start();
+    }
+}
+
+void AppDelegate::closeDisplayView(const Sender&)
+{
+    statusButtonPopover_.performClose();
+    if (eventMonitor_) {
+        eventMonitor_->stop();
+    }
+}
+
+void AppDelegate::popoverWillShow()
+{
+    if (!statusItem_ || !anchor_) {
+        return;
+    }
+    // Right under the icon (above it for a bottom panel), on the icon's screen.
+    const QPoint reference = anchor_->isEmpty() ? anchor_->topLeft() : anchor_->center();
+    statusButtonPopover_.setFrame(popoverFrame(statusButtonPopover_.contentSize(), *anchor_, screenAreaAt(reference)));
+}
+
+void AppDelegate::popoverDidClose()
+{
+    anchor_.reset();
+}
+
+bool AppDelegate::isOwnLocation(QPoint location) const
+{
+    const QWidget* window = statusButtonPopover_.window();
+    if (window && window->isVisible() && window->frameGeometry().contains(location)) {
+        return true;
+    }
+    return statusItem_ && statusItem_->geometry().contains(location);
+}
+
+} // namespace vantrel

@@ -1,0 +1,74 @@
+#include "app/DesktopAgent.h"
+
+#include "app/AgentIdentifiers.h"
+#include "app/AppDelegate.h"
+#include "app/DesktopEventMonitors.h"
+#include "app/PanelFactory.h"
+#include "oslinux/desktop/DisplayServer.h"
+#include "oslinux/desktop/SessionBusName.h"
+#include "oslinux/desktop/TerminationSignals.h"
+#include "oslinux/desktop/X11Desktop.h"
+#include "oslinux/dispatch/QtDispatcher.h"
+
+#include "Services/LogService.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace vantrel {
+
+int runDesktopAgent(int argc, char** argv)
+{
+    // Before Qt starts any thread, so that every thread keeps the signals blocked.
+    os::TerminationSignals terminationSignals;
+
+    if (os::reachableDisplayServer() == os::DisplayServerKind::none) {
+        std::fputs("vantrelmenu: no display server answers (neither WAYLAND_DISPLAY nor DISPLAY); "
+                   "run `vantrelmenu snapshot` for the figures in a terminal.\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("vantrelmenu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VantrelMenu"));
+    QApplication::setDesktopFileName(
+        QString::fromLatin1(identifiers::menuAppBundleIdentifier.data(), identifiers::menuAppBundleIdentifier.size()));
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    dispatch::QtDispatcher dispatcher;
+    dispatch::ScopedDispatcher installed(dispatcher);
+
+    // The session bus gives the name to one agent at a time: a second one leaves
+    // the running agent alone and puts no second icon into the tray.
+    switch (os::requestSessionBusName(std::string(identifiers::menuAppBundleIdentifier))) {
+    case os::NameOwnership::ownedElsewhere:
+        std::puts("vantrelmenu: the agent already runs in this session.");
+        return 0;
+    case os::NameOwnership::noSessionBus:
+    case os::NameOwnership::owned:
+        break;
+    }
+
+    const auto x11 = QGuiApplication::platformName() == QLatin1String("xcb") ? os::X11Desktop::connect() : nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<GlobalEventMonitors> eventMonitors;
+    if (x11 && x11->hasRawButtonPresses()) {
+        eventMonitors = std::make_unique<RawPressEventMonitors>(
+            *x11, [&delegate](QPoint location) { return delegate && delegate->isOwnLocation(location); });
+    } else {
+        eventMonitors = std::make_unique<ActivationLossEventMonitors>();
+    }
+    delegate =
+        std::make_unique<AppDelegate>(dashboardPanelFactory(), AppDelegate::Desktop{eventMonitors.get(), x11.get()});
+    terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
+
+    delegate->applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+    delegate->applicationWillTerminate();
+    delegate.reset();
+    dispatcher.waitForGlobalWork();
+    return status;
+}
+
+} // namespace vantrel

@@ -1,0 +1,33 @@
+#include "app/StatusItemImage.h"
+
+#include "oslinux/files/Bundle.h"
+
+namespace vantrel {
+
+bool panelIsDark(const std::optional<os::RgbColor>& trayForeground,
+                 const std::optional<os::ColorSchemePreference>& desktopScheme, double paletteWindowLightness)
+{
+    if (trayForeground) {
+        // Relative luminance (Rec. 709 weights) of the colour icons should take.
+        const double luminance =
+            0.2126 * trayForeground->red + 0.7152 * trayForeground->green + 0.0722 * trayForeground->blue;
+        return luminance > 0.5;
+    }
+    if (desktopScheme && *desktopScheme != os::ColorSchemePreference::noPreference) {
+        return *desktopScheme == os::ColorSchemePreference::dark;
+    }
+    return paletteWindowLightness < 0.5;
+}
+
+std::string menuLogoName(bool darkPanel)
+{
+    return darkPanel ? "MenuLogo_Dark" : "MenuLogo";
+}
+
+QIcon menuLogo(bool darkPanel)
+{
+    const auto path = os::Bundle::mainBundle().pathForResource(menuLogoName(darkPanel), "svg");
+    return path ? QIcon(QString::fromStdString(path->string())) : QIcon();
+}
+
+} // namespace vantrel

@@ -1,0 +1,177 @@
+#include "oslinux/desktop/X11Desktop.h"
+
+#include <QSocketNotifier>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace vantrel::os {
+namespace {
+
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> ReplyPointer<Reply> owned(Reply* reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+} // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::connect()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (connection == nullptr) {
+        return nullptr;
+    }
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, screenNumber));
+}
+
+X11Desktop::X11Desktop(xcb_connection_t* connection, int screenNumber)
+    : connection_(connection), screenNumber_(screenNumber)
+{
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int index = 0; index < screenNumber_ && screens.rem > 0; ++index) {
+        xcb_screen_next(&screens);
+    }
+    if (screens.rem > 0) {
+        root_ = screens.data->root;
+    }
+    const auto* extension = xcb_get_extension_data(connection_, &xcb_input_id);
+    if (root_ != 0 && extension != nullptr && extension->present) {
+        auto version = owned(
+            xcb_input_xi_query_version_reply(connection_, xcb_input_xi_query_version(connection_, 2, 2), nullptr));
+        if (version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2))) {
+            inputOpcode_ = extension->major_opcode;
+        }
+    }
+}
+
+X11Desktop::~X11Desktop()
+{
+    notifier_.reset();
+    xcb_disconnect(connection_);
+}
+
+X11Desktop::Subscription::~Subscription()
+{
+    auto& subscribers = desktop_.subscribers_;
+    std::erase_if(subscribers, [this](const Subscriber& subscriber) { return subscriber.identifier == identifier_; });
+    if (subscribers.empty()) {
+        desktop_.selectRawButtonPresses(false);
+    }
+}
+
+std::unique_ptr<X11Desktop::Subscription> X11Desktop::subscribeRawButtonPresses(PressHandler handler)
+{
+    if (!hasRawButtonPresses()) {
+        return nullptr;
+    }
+    if (!notifier_) {
+        notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+    }
+    const std::uint64_t identifier = nextIdentifier_++;
+    subscribers_.push_back({identifier, std::move(handler)});
+    if (subscribers_.size() == 1) {
+        selectRawButtonPresses(true);
+    }
+    return std::unique_ptr<Subscription>(new Subscription(*this, identifier));
+}
+
+int X11Desktop::rawButtonPressSubscriberCount() const
+{
+    return static_cast<int>(subscribers_.size());
+}
+
+void X11Desktop::selectRawButtonPresses(bool wanted)
+{
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } selection{};
+    selection.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    selection.head.mask_len = 1;
+    selection.mask = wanted ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0;
+    // Checked, so that the server has the selection when this returns: a
+    // press right after the popover shows must already count.
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_input_xi_select_events_checked(connection_, root_, 1, &selection.head));
+    std::free(error);
+}
+
+void X11Desktop::readEvents()
+{
+    while (auto event = owned(xcb_poll_for_event(connection_))) {
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+            continue;
+        }
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
+        if (generic->extension != inputOpcode_ || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS) {
+            continue;
+        }
+        const auto* press = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event.get());
+        RawButtonPress reading{.button = press->detail, .position = {}};
+        if (auto pointer =
+                owned(xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr))) {
+            reading.position = {pointer->root_x, pointer->root_y};
+        }
+        // A handler may end its own subscription (the popover closes).
+        const auto subscribers = subscribers_;
+        for (const auto& subscriber : subscribers) {
+            subscriber.handler(reading);
+        }
+    }
+}
+
+std::uint32_t X11Desktop::internAtom(const char* name) const
+{
+    const std::string text(name);
+    auto reply = owned(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(text.size()), text.c_str()), nullptr));
+    return reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
+}
+
+std::uint32_t X11Desktop::selectionOwner(const char* prefix) const
+{
+    const std::string name = std::string(prefix) + std::to_string(screenNumber_);
+    const xcb_atom_t atom = internAtom(name.c_str());
+    if (atom == XCB_ATOM_NONE) {
+        return XCB_WINDOW_NONE;
+    }
+    auto reply = owned(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom), nullptr));
+    return reply ? reply->owner : std::uint32_t{XCB_WINDOW_NONE};
+}
+
+bool X11Desktop::compositorRunning() const
+{
+    return selectionOwner("_NET_WM_CM_S") != XCB_WINDOW_NONE;
+}
+
+std::optional<RgbColor> X11Desktop::systemTrayForegroundColor() const
+{
+    const xcb_window_t tray = selectionOwner("_NET_SYSTEM_TRAY_S");
+    const xcb_atom_t colors = internAtom("_NET_SYSTEM_TRAY_COLORS");
+    if (tray == XCB_WINDOW_NONE || colors == XCB_ATOM_NONE) {
+        return std::nullopt;
+    }
+    auto reply = owned(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, tray, colors, XCB_ATOM_CARDINAL, 0, 12), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 3 * 4) {
+        return std::nullopt;
+    }
+    // Twelve cardinals, 0...65535 each: foreground, error, warning, success.
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const auto channel = [](std::uint32_t value) { return std::min(value, 65535U) / 65535.0; };
+    return RgbColor{channel(values[0]), channel(values[1]), channel(values[2])};
+}
+
+} // namespace vantrel::os

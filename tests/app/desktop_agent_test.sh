@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The desktop agent end to end, on the test display (Xvfb with a real XEmbed
+# tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
+# driven with xdotool, each case on a private session bus of its own.
+#   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
+# CASE: tray | quit | single-instance | status-notifier
+set -euo pipefail
+agent=$1 watcher=$2 artefacts=$3 case=$4
+
+if [ -z "${VANTREL_TEST_DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
+  echo "no test display or no xdotool (scripts/setup --tests; source scripts/test-services.sh)"
+  exit 77
+fi
+if [ -z "${VANTREL_IN_PRIVATE_BUS:-}" ]; then
+  VANTREL_IN_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+export DISPLAY=$VANTREL_TEST_DISPLAY QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR XDG_DATA_HOME XDG_CONFIG_HOME
+XDG_RUNTIME_DIR=$(mktemp -d) XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# Polls a condition for up to 5 seconds.
+eventually() {
+  for _ in $(seq 1 100); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+agent_windows() { xdotool search --classname '^vantrelmenu$' 2>/dev/null || true; }
+# The tray icon's window: ours, embedded (its parent is not the root window).
+icon_window() {
+  local window tree
+  for window in $(agent_windows); do
+    tree=$(xwininfo -id "$window" -tree 2>/dev/null) || continue
+    if [ "$(sed -n 's/.*Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")" != \
+      "$(sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")" ]; then
+      echo "$window"
+    fi
+  done
+}
+# The popover: our mapped window that is not the icon.
+popover_window() {
+  local icon window
+  icon=$(icon_window)
+  for window in $(xdotool search --onlyvisible --classname '^vantrelmenu$' 2>/dev/null || true); do
+    [ "$window" = "$icon" ] || echo "$window"
+  done
+}
+popover_shown() { [ -n "$(popover_window)" ]; }
+popover_hidden() { [ -z "$(popover_window)" ]; }
+icon_count() { icon_window | wc -l; }
+one_icon() { [ "$(icon_count)" -eq 1 ]; }
+press_on_icon() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$(icon_window | head -1)")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "${1:-1}"
+}
+# The agent swallows an icon press this soon after an outside close (the same press).
+settle() { sleep 0.3; }
+
+start_agent() {
+  "$agent" >"$XDG_RUNTIME_DIR/agent.out" 2>&1 &
+  agent_pid=$!
+  pids+=("$agent_pid")
+  eventually one_icon || { cat "$XDG_RUNTIME_DIR/agent.out" >&2; fail "the icon did not appear in the tray"; }
+}
+send_quit() {
+  dbus-send --session --type=signal /com/corvish/DistributedNotificationCenter \
+    com.corvish.DistributedNotificationCenter.Notification string:"$1" string:"$2"
+}
+
+case $case in
+tray)
+  xmessage -geometry 300x100+100+400 "another client" >/dev/null 2>&1 &
+  pids+=($!)
+  start_agent
+  eventually popover_hidden || fail "a window besides the icon at start"
+  press_on_icon 1
+  eventually popover_shown || fail "a press on the icon did not map the popover"
+  [ "$(xdotool getwindowname "$(popover_window)")" = VantrelMenu ] || fail "popover title"
+  # Right under the icon, centred on it, wholly on the screen.
+  eval "$(xdotool getwindowgeometry --shell "$(icon_window)" | sed 's/^/ICON_/')"
+  eval "$(xdotool getwindowgeometry --shell "$(popover_window)")"
+  [ "$Y" -ge $((ICON_Y + ICON_HEIGHT)) ] && [ "$Y" -le $((ICON_Y + ICON_HEIGHT + 8)) ] || fail "popover at y=$Y, icon bottom $((ICON_Y + ICON_HEIGHT))"
+  [ $((X + WIDTH)) -le 1280 ] || fail "popover beyond the screen's right edge"
+  mkdir -p "$artefacts"
+  import -window root "$artefacts/popover-open.png"
+  xdotool mousemove 200 450 click 1
+  eventually popover_hidden || fail "a press in another client's window did not unmap the popover"
+  settle
+  press_on_icon 3
+  eventually popover_shown || fail "a right press on the icon did not map the popover"
+  xdotool mousemove $((X + 20)) $((Y + 20)) click 1
+  sleep 0.3
+  popover_shown || fail "a press inside the popover closed it"
+  press_on_icon 1
+  eventually popover_hidden || fail "a press on the icon while open did not close it"
+  windows_before=$(agent_windows | wc -l)
+  for cycle in $(seq 1 20); do
+    settle
+    press_on_icon 1
+    eventually popover_shown || fail "cycle $cycle: no popover"
+    if [ $((cycle % 2)) -eq 0 ]; then xdotool mousemove 200 450 click 3; else press_on_icon 1; fi
+    eventually popover_hidden || fail "cycle $cycle: popover stayed"
+  done
+  [ "$(agent_windows | wc -l)" -eq "$windows_before" ] || fail "windows left over after 20 cycles"
+  ;;
+quit)
+  start_agent
+  send_quit "Kill com.corvish.vantrelmenu" "com.corvish.other"
+  send_quit "Kill com.corvish.other" "com.corvish.vantrel"
+  sleep 0.5
+  kill -0 "$agent_pid" || fail "a quit notification with another name or object ended the agent"
+  send_quit "Kill com.corvish.vantrelmenu" "com.corvish.vantrel"
+  status=0
+  timeout 5 tail --pid="$agent_pid" -f /dev/null || fail "the quit notification did not end the agent"
+  wait "$agent_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the agent ended with status $status"
+  [ -s "$XDG_DATA_HOME/com.corvish.vantrel/Logs/com.corvish.vantrel.log" ] || fail "no log file after launch"
+  # SIGTERM ends it the same way.
+  start_agent
+  kill -TERM "$agent_pid"
+  status=0
+  wait "$agent_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "SIGTERM: status $status"
+  ;;
+single-instance)
+  start_agent
+  output=$("$agent" 2>&1) || fail "the second instance exited with $?"
+  grep -q "already runs" <<<"$output" || fail "the second instance said: $output"
+  sleep 0.3
+  [ "$(icon_count)" -eq 1 ] || fail "the tray holds $(icon_count) icons"
+  ;;
+status-notifier)
+  "$watcher" >"$XDG_RUNTIME_DIR/watcher.out" &
+  pids+=($!)
+  eventually grep -q watching "$XDG_RUNTIME_DIR/watcher.out" || fail "the stand-in watcher did not start"
+  "$agent" >"$XDG_RUNTIME_DIR/agent.out" 2>&1 &
+  pids+=($!)
+  eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the agent did not register its item"
+  [ "$(icon_count)" -eq 0 ] || fail "an XEmbed icon besides the item"
+  read -r _ service path < <(grep registered "$XDG_RUNTIME_DIR/watcher.out")
+  xdotool mousemove 600 300
+  dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate int32:0 int32:0
+  eventually popover_shown || fail "Activate did not show the popover"
+  eval "$(xdotool getwindowgeometry --shell "$(popover_window)")"
+  [ $((X + WIDTH / 2)) -ge 595 ] && [ $((X + WIDTH / 2)) -le 605 ] && [ "$Y" -ge 300 ] && [ "$Y" -le 310 ] ||
+    fail "popover at $X,$Y (${WIDTH}x$HEIGHT), not at the pointer 600,300"
+  dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate int32:0 int32:0
+  eventually popover_hidden || fail "a second Activate did not close the popover"
+  ;;
+*) fail "unknown case $case" ;;
+esac
+echo "ok: $case"
