@@ -30,7 +30,7 @@ double panelTotal(const MemoryFigures& figures)
 
 TEST(MemoryStatistics, SixteenKilobytePageExample)
 {
-    vantrel::os::vm_statistics64 pages;
+    vantrel::metrics::vm_statistics64 pages;
     pages.free_count = 20000;
     pages.active_count = 100000;
     pages.inactive_count = 90000;
