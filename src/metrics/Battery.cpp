@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <vector>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace vantrel::metrics {
-
 namespace {
 
 std::vector<os::PowerSupply> systemBatteries(std::vector<os::PowerSupply> supplies)
