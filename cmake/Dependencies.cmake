@@ -6,6 +6,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(CURL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(pugixml REQUIRED)
+find_package(CLI11 REQUIRED)
 # The test and benchmark libraries come with `scripts/setup --tests`; a machine
 # that only runs the agent builds without them.
 if(VANTREL_BUILD_TESTS)
