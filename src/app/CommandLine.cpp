@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
@@ -214,6 +215,39 @@ int argumentError(const CLI::App& app, const std::string& problem)
     return 2;
 }
 
+// Names the unknown word where CLI11's own message would not.
+int parseError(const CLI::App& app, const CLI::ParseError& error, int argc, const char* const* argv)
+{
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) && app.get_subcommands().empty() && argc > 1 &&
+        argv[1][0] != '-') {
+        return argumentError(app, std::string("unknown command '") + argv[1] + "'");
+    }
+    const auto& reached = reachedCommand(app);
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && !subcommandsOf(reached).empty() &&
+        reached.get_subcommands().empty() && !reached.remaining().empty()) {
+        return argumentError(app, "unknown subcommand '" + reached.remaining().front() + "'");
+    }
+    return argumentError(app, error.what());
+}
+
+// `help [COMMAND...]`: the help of the command the words name.
+int printHelp(const CLI::App& app, const CLI::App& help, const std::vector<std::string>& topic)
+{
+    const CLI::App* command = &app;
+    for (const auto& word : topic) {
+        const auto subcommands = subcommandsOf(*command);
+        const auto found = std::find_if(subcommands.begin(), subcommands.end(),
+                                        [&word](const CLI::App* sub) { return sub->get_name() == word; });
+        if (found == subcommands.end()) {
+            std::cerr << kProgram << " help: no command '" << word << "'\n" << usageLine(help) << "\n";
+            return 2;
+        }
+        command = *found;
+    }
+    std::cout << command->help();
+    return 0;
+}
+
 } // namespace
 
 int runCommandLine(int argc, const char* const* argv)
@@ -237,19 +271,7 @@ int runCommandLine(int argc, const char* const* argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) {
-            return app.exit(error);
-        }
-        if (dynamic_cast<const CLI::ExtrasError*>(&error) && app.get_subcommands().empty() && argc > 1 &&
-            argv[1][0] != '-') {
-            return argumentError(app, std::string("unknown command '") + argv[1] + "'");
-        }
-        const auto& reached = reachedCommand(app);
-        if (dynamic_cast<const CLI::RequiredError*>(&error) && !subcommandsOf(reached).empty() &&
-            reached.get_subcommands().empty() && !reached.remaining().empty()) {
-            return argumentError(app, "unknown subcommand '" + reached.remaining().front() + "'");
-        }
-        return argumentError(app, error.what());
+        return error.get_exit_code() == 0 ? app.exit(error) : parseError(app, error, argc, argv);
     }
 
     if (completion) {
@@ -261,22 +283,7 @@ int runCommandLine(int argc, const char* const* argv)
         std::cerr << kProgram << ": the desktop agent is not built yet; run a command instead.\n" << app.help();
         return 2;
     }
-    if (chosen.front() == help) {
-        const CLI::App* topic = &app;
-        for (const auto& word : topics) {
-            const auto subs = subcommandsOf(*topic);
-            const auto found =
-                std::find_if(subs.begin(), subs.end(), [&](const auto* sub) { return sub->get_name() == word; });
-            if (found == subs.end()) {
-                std::cerr << kProgram << " help: no command '" << word << "'\n" << usageLine(*help) << "\n";
-                return 2;
-            }
-            topic = *found;
-        }
-        std::cout << topic->help();
-        return 0;
-    }
-    return runs.at(chosen.front())();
+    return chosen.front() == help ? printHelp(app, *help, topics) : runs.at(chosen.front())();
 }
 
 } // namespace vantrel::cli
