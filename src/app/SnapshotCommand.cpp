@@ -8,9 +8,12 @@
 #include "metrics/figures/DashboardFigures.h"
 #include "metrics/figures/SnapshotReport.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,51 +38,8 @@ std::optional<double> parseSeconds(std::string_view text)
     return seconds;
 }
 
-std::optional<Options> parseOptions(Arguments arguments, std::string& problem)
+int runSnapshot(const std::shared_ptr<const Options>& options)
 {
-    Options options;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
-        if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "--watch") {
-            options.watch = true;
-        } else if (argument == "--interval" || argument.starts_with("--interval=")) {
-            std::string value;
-            if (argument == "--interval") {
-                if (index + 1 == arguments.size()) {
-                    problem = "--interval needs a number of seconds";
-                    return std::nullopt;
-                }
-                value = arguments[++index];
-            } else {
-                value = argument.substr(std::string_view("--interval=").size());
-            }
-            const auto seconds = parseSeconds(value);
-            if (!seconds) {
-                problem = "--interval takes seconds from 0.1 to 86400, not '" + value + "'";
-                return std::nullopt;
-            }
-            options.interval = *seconds;
-        } else {
-            problem = "unknown argument '" + argument + "'";
-            return std::nullopt;
-        }
-    }
-    return options;
-}
-
-} // namespace
-
-int runSnapshot(Arguments arguments)
-{
-    std::string problem;
-    const auto options = parseOptions(arguments, problem);
-    if (!options) {
-        std::fprintf(stderr, "vantrelmenu snapshot: %s\nusage: vantrelmenu %.*s\n", problem.c_str(),
-                     static_cast<int>(kSnapshotUsage.size()), kSnapshotUsage.data());
-        return 2;
-    }
     figures::FiguresSampler sampler;
     do {
         std::this_thread::sleep_for(std::chrono::duration<double>(options->interval));
@@ -94,6 +54,23 @@ int runSnapshot(Arguments arguments)
         }
     } while (options->watch);
     return 0;
+}
+
+} // namespace
+
+CommandRun defineSnapshot(CLI::App& command)
+{
+    auto options = std::make_shared<Options>();
+    command.add_option("--interval", options->interval, "measure CPU load and network rates over SECONDS (default 1)")
+        ->type_name("SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                return parseSeconds(value) ? "" : "takes seconds from 0.1 to 86400, not '" + value + "'";
+            },
+            ""));
+    command.add_flag("--json", options->json, "one JSON object: texts and raw numbers");
+    command.add_flag("--watch", options->watch, "one line per interval until interrupted");
+    return [options] { return runSnapshot(options); };
 }
 
 } // namespace vantrel::cli
