@@ -4,6 +4,7 @@
 #include "app/CommandDispatcher.h"
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"
+#include "app/UsageEventWiring.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,7 +23,7 @@ int runReportEvent(Arguments arguments)
 
     const auto settings = EventServerSettings::current();
     const auto record = usageEventRecord(arguments[0], arguments.size() > 1 ? arguments[1] : "",
-                                         arguments.size() > 2 ? arguments[2] : "", UsageEventSources::system());
+                                         arguments.size() > 2 ? arguments[2] : "", agentUsageEventSources());
     // The same post and the same log line as a panel's report; the reply is also printed here.
     auto replied = std::make_shared<std::promise<ReplyRecord>>();
     auto reply = replied->get_future();
