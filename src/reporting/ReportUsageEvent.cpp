@@ -9,8 +9,16 @@
 
 namespace vantrel {
 
+struct UsageEventReporter::Wiring {
+    const UsageEventSources sources;
+    const EventServerSettings server;
+    std::mutex mutex;
+    std::deque<UsageEventCall> waiting; // guarded by mutex
+    bool building = false;              // guarded by mutex: a worker is emptying `waiting`
+};
+
 UsageEventReporter::UsageEventReporter(UsageEventSources sources, EventServerSettings server)
-    : wiring_(std::make_shared<const Wiring>(Wiring{std::move(sources), std::move(server)}))
+    : wiring_(std::make_shared<Wiring>(std::move(sources), std::move(server)))
 {
 }
 
@@ -18,18 +26,41 @@ void UsageEventReporter::reportUsageEvent(std::string_view event, std::string_vi
                                           std::string_view eventInfo1) const
 {
     UsageEventCall call{std::string(event), std::string(eventInfo), std::string(eventInfo1), wiring_->sources.now()};
-    dispatch::current().asyncGlobal([wiring = wiring_, call = std::move(call)] {
+    bool startWorker = false;
+    {
+        std::lock_guard lock(wiring_->mutex);
+        wiring_->waiting.push_back(std::move(call));
+        startWorker = !std::exchange(wiring_->building, true);
+    }
+    if (startWorker) {
+        dispatch::current().asyncGlobal([wiring = wiring_] { buildAndPost(wiring); });
+    }
+}
+
+void UsageEventReporter::buildAndPost(const std::shared_ptr<Wiring>& wiring)
+{
+    while (true) {
+        UsageEventCall call;
+        {
+            std::lock_guard lock(wiring->mutex);
+            if (wiring->waiting.empty()) {
+                wiring->building = false;
+                return;
+            }
+            call = std::move(wiring->waiting.front());
+            wiring->waiting.pop_front();
+        }
         EventParameters record;
         try {
             record = usageEventRecord(call, wiring->sources);
         } catch (const std::exception& failure) {
             // A source that fails this badly loses the event, as a failed upload would.
             logError(std::string("A usage event could not be built: ") + failure.what());
-            return;
+            continue;
         }
         NetworkUtil::postObject(wiring->server.eventServerBaseURL, usageEventClassName,
                                 wiring->server.eventServerApplicationId, std::move(record), logUsageEventReply);
-    });
+    }
 }
 
 void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,

@@ -2,13 +2,17 @@
 // Reporting usage events: the one implementation behind both panels'
 // reportUsageEvent. The caller pays for taking the time and copying its texts;
 // the rest of the record is built on a worker of the global queue and handed to
-// the upload client there. The server's reply is logged at info level, and
-// nothing else happens with it.
+// the upload client there. A reporter builds one record at a time, in the order
+// of the calls, so a burst of reports keeps one worker busy rather than every
+// core, and the caller is not crowded off its own. The server's reply is logged
+// at info level, and nothing else happens with it.
 
 #include "reporting/EventServerSettings.h"
 #include "reporting/UsageEventRecord.h"
 
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace vantrel {
@@ -21,12 +25,11 @@ public:
     void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) const;
 
 private:
-    struct Wiring {
-        UsageEventSources sources;
-        EventServerSettings server;
-    };
-    // Shared with the workers that still build records when the reporter is gone.
-    std::shared_ptr<const Wiring> wiring_;
+    struct Wiring;
+    static void buildAndPost(const std::shared_ptr<Wiring>& wiring);
+
+    // Shared with the worker that still builds records when the reporter is gone.
+    std::shared_ptr<Wiring> wiring_;
 };
 
 // One report with the given sources and server.
