@@ -33,3 +33,12 @@ function(vantrel_forbid_link forbidden)
     endif()
   endforeach()
 endfunction()
+
+# The same for several forbidden targets at once:
+#   vantrel_forbid_links(TARGETS <targets...> FORBIDDEN <targets...>)
+function(vantrel_forbid_links)
+  cmake_parse_arguments(ARG "" "" "TARGETS;FORBIDDEN" ${ARGN})
+  foreach(forbidden IN LISTS ARG_FORBIDDEN)
+    vantrel_forbid_link(${forbidden} ${ARG_TARGETS})
+  endforeach()
+endfunction()

@@ -1,12 +1,14 @@
 // Usage reporting's costs:
-//  - what one reportUsageEvent costs its caller (the record built from the agent's
-//    own sources and handed over), as the median and the worst of 1000 calls, and
-//    what building the event time alone costs;
+//  - what one reportUsageEvent costs its caller (the time and the texts taken and
+//    handed over; the record is built on a worker), as the median, the 99th
+//    percentile and the worst of 1000 calls; what building the record from the
+//    agent's own sources costs the worker; and what the event time alone costs;
 //  - how many events per second reach the local event server when 1000 are queued
 //    at once, beside curl posting the same 1000 bodies in its parallel mode.
 // The last two need the event server (scripts/event-server --print-env gives the
 // VANTREL_TEST_EVENT_SERVER_* variables) and are skipped without it.
 
+#include "app/UsageEventWiring.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/dispatch/QtDispatcher.h"
 #include "oslinux/logging/SystemLog.h"
@@ -99,18 +101,18 @@ double microseconds(Clock::duration duration)
 }
 
 // The caller's side of 1000 reports to a port where nothing listens: each call
-// timed alone, with the agent's own sources read afresh every time.
+// timed alone, with the agent's own sources (read afresh for every record, on the workers).
 void reportUsageEventCallerCost(benchmark::State& state)
 {
     environment();
     const vantrel::EventServerSettings deadServer{"http://127.0.0.1:9/parse", "benchmark"};
-    const auto sources = vantrel::UsageEventSources::system();
+    const vantrel::UsageEventReporter reporter(vantrel::agentUsageEventSources(), deadServer);
     std::vector<double> calls;
     for (auto _ : state) {
         calls.clear();
         for (int i = 0; i < kReports; ++i) {
             const auto start = Clock::now();
-            vantrel::reportUsageEvent("MenuAssistant:Open", "", "", sources, deadServer);
+            reporter.reportUsageEvent("MenuAssistant:Open", "", "");
             calls.push_back(microseconds(Clock::now() - start));
         }
         state.PauseTiming();
@@ -129,7 +131,7 @@ BENCHMARK(reportUsageEventCallerCost)->Iterations(1)->Unit(benchmark::kMilliseco
 void usageEventRecordFromAgentSources(benchmark::State& state)
 {
     environment();
-    const auto sources = vantrel::UsageEventSources::system();
+    const auto sources = vantrel::agentUsageEventSources();
     for (auto _ : state) {
         benchmark::DoNotOptimize(vantrel::usageEventRecord("MenuAssistant:Open", "", "", sources));
     }
@@ -157,11 +159,11 @@ vantrel::EventParameters benchmarkRecord(int index)
             {"version", "9.4.1"},
             {"userID", "u-1"},
             {"device", "Precision 5570"},
-            {"os", "Mac OSX"},
+            {"os", "Debian GNU/Linux"},
             {"browserVersion", "UnKnown"},
-            {"osVersion", "OSX 6.1.0"},
+            {"osVersion", "Debian GNU/Linux 12"},
             {"userArea", "Europe/Rome"},
-            {"OperationType", "MacOS"},
+            {"OperationType", "Linux"},
             {"language", "de"}};
 }
 

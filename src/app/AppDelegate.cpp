@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/AgentIdentifiers.h"
+#include "Services/identity/AgentIdentifiers.h"
 #include "app/PopoverPlacement.h"
 #include "app/StatusItemImage.h"
 #include "app/UIConfigurationLoader.h"

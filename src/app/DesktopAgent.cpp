@@ -1,6 +1,6 @@
 #include "app/DesktopAgent.h"
 
-#include "app/AgentIdentifiers.h"
+#include "Services/identity/AgentIdentifiers.h"
 #include "app/AppDelegate.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/PanelFactory.h"

@@ -4,6 +4,7 @@
 #include "app/CommandDispatcher.h"
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"
+#include "app/UsageEventWiring.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,7 +28,7 @@ int report(const Event& event)
     CommandDispatcher dispatcher;
 
     const auto settings = EventServerSettings::current();
-    const auto record = usageEventRecord(event.name, event.info, event.info1, UsageEventSources::system());
+    const auto record = usageEventRecord(event.name, event.info, event.info1, agentUsageEventSources());
     // The same post and the same log line as a panel's report; the reply is also printed here.
     auto replied = std::make_shared<std::promise<ReplyRecord>>();
     auto reply = replied->get_future();

@@ -26,19 +26,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kBaseName
     {"ru", "VantrelUI_ru"},
 }};
 
-bool wantsDark(const UIConfigurationKit& kit)
-{
-    switch (kit.themeMode()) {
-    case plinth::ThemeMode::followSystem:
-        return kit.isDarkAppearance();
-    case plinth::ThemeMode::light:
-        return false;
-    case plinth::ThemeMode::dark:
-        return true;
-    }
-    return true;
-}
-
 } // namespace
 
 UIConfigurationKit UIConfigurationKit::plinthKit()
@@ -46,7 +33,7 @@ UIConfigurationKit UIConfigurationKit::plinthKit()
     return {
         .currentLanguage = [] { return plinth::PlinthSwitchLanguageHelper::getCurrentLanguage(); },
         .themeMode = [] { return plinth::PlinthSwitchThemeHelper::defaultHelper().themeMode(); },
-        .isDarkAppearance = [] { return plinth::PlinthSwitchThemeHelper::defaultHelper().isDarkAppearance(); },
+        .isDarkAppearance = [] { return plinth::PlinthSwitchThemeHelper::defaultHelper().systemAppearanceIsDark(); },
         .loadConfigurationFile =
             [](const std::filesystem::path& path) {
                 plinth::PlinthUIAdapter::defaultAdapter().loadConfigurationFile(path);
@@ -72,7 +59,7 @@ bool loadUIConfiguration()
 std::string chosenConfigurationName(const UIConfigurationKit& kit)
 {
     std::string name = configurationBaseName(kit.currentLanguage());
-    if (wantsDark(kit)) {
+    if (plinth::PlinthSwitchThemeHelper::isDark(kit.themeMode(), kit.isDarkAppearance)) {
         name += "_Dark";
     }
     return name;

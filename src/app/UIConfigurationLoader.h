@@ -16,7 +16,7 @@ namespace vantrel {
 struct UIConfigurationKit {
     std::function<std::string()> currentLanguage;
     std::function<plinth::ThemeMode()> themeMode;
-    std::function<bool()> isDarkAppearance; // asked only when the mode follows the system
+    std::function<bool()> isDarkAppearance; // the system's appearance, asked only when the mode follows it
     std::function<void(const std::filesystem::path&)> loadConfigurationFile;
 
     // The kit itself: its language helper, its theme helper and its adapter.

@@ -17,26 +17,14 @@
 namespace vantrel::cli {
 namespace {
 
-const char* modeName(plinth::ThemeMode mode)
-{
-    switch (mode) {
-    case plinth::ThemeMode::followSystem:
-        return "system";
-    case plinth::ThemeMode::light:
-        return "light";
-    case plinth::ThemeMode::dark:
-        return "dark";
-    }
-    return "system";
-}
-
 int show()
 {
     const auto& theme = plinth::PlinthSwitchThemeHelper::defaultHelper();
     const auto name = chosenConfigurationName(UIConfigurationKit::plinthKit());
     const auto path = os::Bundle::mainBundle().pathForResource(name, "plist");
     std::printf("language: %s\n", plinth::PlinthSwitchLanguageHelper::getCurrentLanguage().c_str());
-    std::printf("theme: %s (%s)\n", modeName(theme.themeMode()), theme.isDarkAppearance() ? "dark" : "light");
+    std::printf("theme: %s (%s)\n", std::string(plinth::themeModeName(theme.themeMode())).c_str(),
+                theme.isDarkAppearance() ? "dark" : "light");
     std::printf("configuration: %s.plist%s\n", name.c_str(), path ? "" : " (missing)");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;

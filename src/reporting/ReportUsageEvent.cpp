@@ -1,20 +1,72 @@
 #include "reporting/ReportUsageEvent.h"
 
 #include "Services/LogService.h"
+#include "oslinux/dispatch/Dispatch.h"
 #include "reporting/NetworkUtil.h"
+
+#include <exception>
+#include <utility>
 
 namespace vantrel {
 
-void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1)
+struct UsageEventReporter::Wiring {
+    const UsageEventSources sources;
+    const EventServerSettings server;
+    std::mutex mutex;
+    std::deque<UsageEventCall> waiting; // guarded by mutex
+    bool building = false;              // guarded by mutex: a worker is emptying `waiting`
+};
+
+UsageEventReporter::UsageEventReporter(UsageEventSources sources, EventServerSettings server)
+    : wiring_(std::make_shared<Wiring>(std::move(sources), std::move(server)))
 {
-    reportUsageEvent(event, eventInfo, eventInfo1, UsageEventSources::system(), EventServerSettings::current());
+}
+
+void UsageEventReporter::reportUsageEvent(std::string_view event, std::string_view eventInfo,
+                                          std::string_view eventInfo1) const
+{
+    UsageEventCall call{std::string(event), std::string(eventInfo), std::string(eventInfo1), wiring_->sources.now()};
+    bool startWorker = false;
+    {
+        std::lock_guard lock(wiring_->mutex);
+        wiring_->waiting.push_back(std::move(call));
+        startWorker = !std::exchange(wiring_->building, true);
+    }
+    if (startWorker) {
+        dispatch::current().asyncGlobal([wiring = wiring_] { buildAndPost(wiring); });
+    }
+}
+
+void UsageEventReporter::buildAndPost(const std::shared_ptr<Wiring>& wiring)
+{
+    while (true) {
+        UsageEventCall call;
+        {
+            std::lock_guard lock(wiring->mutex);
+            if (wiring->waiting.empty()) {
+                wiring->building = false;
+                return;
+            }
+            call = std::move(wiring->waiting.front());
+            wiring->waiting.pop_front();
+        }
+        EventParameters record;
+        try {
+            record = usageEventRecord(call, wiring->sources);
+        } catch (const std::exception& failure) {
+            // A source that fails this badly loses the event, as a failed upload would.
+            logError(std::string("A usage event could not be built: ") + failure.what());
+            continue;
+        }
+        NetworkUtil::postObject(wiring->server.eventServerBaseURL, usageEventClassName,
+                                wiring->server.eventServerApplicationId, std::move(record), logUsageEventReply);
+    }
 }
 
 void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,
                       const UsageEventSources& sources, const EventServerSettings& server)
 {
-    NetworkUtil::postObject(server.eventServerBaseURL, usageEventClassName, server.eventServerApplicationId,
-                            usageEventRecord(event, eventInfo, eventInfo1, sources), logUsageEventReply);
+    UsageEventReporter(sources, server).reportUsageEvent(event, eventInfo, eventInfo1);
 }
 
 void logUsageEventReply(const ReplyRecord& reply)

@@ -1,51 +1,78 @@
 #include "reporting/UsageEventRecord.h"
 
-#include "app/AgentIdentifiers.h"
+#include "Services/identity/AgentIdentifiers.h"
 #include "oslinux/files/Bundle.h"
 #include "reporting/EventTime.h"
 
+#include <system_error>
+
 namespace vantrel {
 
-std::string applicationShortVersion(const std::filesystem::path& applicationsFolder, std::string_view name)
+std::string bundleShortVersion(const std::filesystem::path& bundleFolder)
 {
-    const os::Bundle bundle(applicationsFolder / (std::string(name) + ".app") / "Contents");
-    const auto info = bundle.infoDictionary();
+    const auto info = os::Bundle(bundleFolder).infoDictionary();
     if (!info || info->empty()) {
         return std::string(unknownVersion);
     }
     return os::stringForKey(*info, "CFBundleShortVersionString").value_or(std::string(unknownVersion));
 }
 
-std::string osVersionText(const os::OperatingSystemVersion& version)
+std::string applicationShortVersion(const std::filesystem::path& applicationsFolder, std::string_view name)
 {
-    return "OSX " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.patch);
+    return bundleShortVersion(applicationsFolder / (std::string(name) + ".app") / "Contents");
+}
+
+std::string installedApplicationVersion(const std::vector<std::filesystem::path>& places)
+{
+    for (const auto& place : places) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place / "Info.plist", error)) {
+            return bundleShortVersion(place);
+        }
+    }
+    return std::string(unknownVersion);
+}
+
+OperatingSystemTexts operatingSystemTexts(const std::optional<os::OsRelease>& release,
+                                          const os::OperatingSystemVersion& kernel)
+{
+    if (release) {
+        return {release->name, release->versionId.empty() ? release->name : release->name + " " + release->versionId};
+    }
+    return {"Linux", "Linux " + std::to_string(kernel.major) + "." + std::to_string(kernel.minor) + "." +
+                         std::to_string(kernel.patch)};
+}
+
+EventParameters usageEventRecord(const UsageEventCall& call, const UsageEventSources& sources)
+{
+    const std::string name(identifiers::mainAppName);
+    // Read once, so that the time and the zone named beside it agree.
+    const auto timeZone = sources.timeZoneIdentifier();
+    auto system = operatingSystemTexts(sources.osRelease(), sources.kernelVersion());
+
+    EventParameters record;
+    record["event"] = call.event;
+    record["eventInfo"] = call.eventInfo;
+    record["eventInfo1"] = call.eventInfo1;
+    record["eventTime"] = formatEventTime(call.time, sources.localeName(), timeZone);
+    record["name"] = name;
+    record["version"] = installedApplicationVersion(sources.mainApplicationPlaces());
+    record["userID"] = sources.userID();
+    record["device"] = sources.hardwareModel();
+    record["os"] = std::move(system.os);
+    record["browserVersion"] = applicationShortVersion(sources.applicationsFolder(), "Safari");
+    record["osVersion"] = std::move(system.osVersion);
+    record["userArea"] = timeZone;
+    record["OperationType"] = operationType;
+    record["language"] = sources.currentLanguage();
+    return record;
 }
 
 EventParameters usageEventRecord(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,
                                  const UsageEventSources& sources)
 {
-    const std::string name(identifiers::mainAppName);
-    const auto applications = sources.applicationsFolder();
-    // Read once, so that the time and the zone named beside it agree.
-    const auto timeZone = sources.timeZoneIdentifier();
-
-    EventParameters record;
-    record["event"] = event;
-    record["eventInfo"] = eventInfo;
-    record["eventInfo1"] = eventInfo1;
-    record["eventTime"] = formatEventTime(sources.now(), sources.localeName(), timeZone);
-    record["name"] = name;
-    record["version"] = applicationShortVersion(applications, name);
-    record["userID"] = sources.userID();
-    record["device"] = sources.hardwareModel();
-    record["os"] = "Mac OSX";
-    record["browserVersion"] = applicationShortVersion(applications, "Safari");
-    record["osVersion"] = osVersionText(sources.operatingSystemVersion());
-    record["userArea"] = timeZone;
-    record["OperationType"] = "MacOS";
-    record["language"] = sources.currentLanguage();
-    return record;
+    return usageEventRecord(
+        UsageEventCall{std::string(event), std::string(eventInfo), std::string(eventInfo1), sources.now()}, sources);
 }
 
 } // namespace vantrel

@@ -2,43 +2,76 @@
 // The usage event record: fourteen texts that name an event, carry up to two
 // texts of detail and describe the installation. Every member is always present.
 
+#include "oslinux/files/OsRelease.h"
 #include "oslinux/kernel/OperatingSystemVersion.h"
 #include "reporting/NetworkRecords.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
-// Where each part of the record comes from. system() is the agent's wiring;
-// tests give fixed ones.
+// Where each part of the record comes from. The program's assembly wires the
+// machine's own; tests give fixed ones. Only `now` is asked on the caller's
+// thread; the others may be asked on any thread, each once per record.
 struct UsageEventSources {
     std::function<std::chrono::system_clock::time_point()> now;
     std::function<std::string()> localeName;         // ICU locale id
     std::function<std::string()> timeZoneIdentifier; // IANA identifier
+    // The main application's bundle folders, in the order they are looked at.
+    std::function<std::vector<std::filesystem::path>()> mainApplicationPlaces;
+    // Where the system browser's bundle is looked for.
     std::function<std::filesystem::path()> applicationsFolder;
     std::function<std::string()> userID;
     std::function<std::string()> hardwareModel;
-    std::function<os::OperatingSystemVersion()> operatingSystemVersion;
+    std::function<std::optional<os::OsRelease>()> osRelease;
+    std::function<os::OperatingSystemVersion()> kernelVersion; // used where os-release is missing
     std::function<std::string()> currentLanguage;
+};
 
-    static UsageEventSources system();
+// What the caller hands over at the moment of the action.
+struct UsageEventCall {
+    std::string event;
+    std::string eventInfo;
+    std::string eventInfo1;
+    std::chrono::system_clock::time_point time;
 };
 
 // The text used for a version that cannot be read.
 inline constexpr std::string_view unknownVersion = "UnKnown";
 
-// CFBundleShortVersionString of the application bundle at <applications>/<name>.app;
-// "UnKnown" when the bundle, its information or the text is missing.
+// The platform the event comes from, in "OperationType".
+inline constexpr std::string_view operationType = "Linux";
+
+// CFBundleShortVersionString of the Info.plist in a bundle folder; "UnKnown"
+// when the information or the text is missing.
+std::string bundleShortVersion(const std::filesystem::path& bundleFolder);
+
+// The same for <applications>/<name>.app/Contents.
 std::string applicationShortVersion(const std::filesystem::path& applicationsFolder, std::string_view name);
 
-// "OSX " and the three numbers, all always written: 14.0 -> "OSX 14.0.0".
-std::string osVersionText(const os::OperatingSystemVersion& version);
+// The version of the first place that holds an Info.plist; "UnKnown" when none does.
+std::string installedApplicationVersion(const std::vector<std::filesystem::path>& places);
 
-// Builds the record, reading every source afresh.
+// "os" and "osVersion": the distribution's NAME, and NAME with VERSION_ID
+// ("Debian GNU/Linux" and "Debian GNU/Linux 12"); without os-release, "Linux"
+// and the kernel's three numbers, all always written ("Linux 6.1.0").
+struct OperatingSystemTexts {
+    std::string os;
+    std::string osVersion;
+};
+OperatingSystemTexts operatingSystemTexts(const std::optional<os::OsRelease>& release,
+                                          const os::OperatingSystemVersion& kernel);
+
+// Builds the record for a call, reading every other source afresh.
+EventParameters usageEventRecord(const UsageEventCall& call, const UsageEventSources& sources);
+
+// The same, with the time taken from the sources now.
 EventParameters usageEventRecord(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,
                                  const UsageEventSources& sources);
 

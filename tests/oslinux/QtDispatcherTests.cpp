@@ -1,4 +1,5 @@
 #include "oslinux/dispatch/QtDispatcher.h"
+#include "oslinux/dispatch/MainThreadDelivery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
 
 using vantrel::dispatch::QtDispatcher;
 using vantrel::dispatch::Timer;
@@ -49,4 +53,37 @@ TEST(QtDispatcher, TimersAndQueuesRunOnTheRealEventLoop)
     EXPECT_TRUE(globalOffMain);
     EXPECT_TRUE(resultOnMain);
     EXPECT_TRUE(dispatcher.isMainThread());
+}
+
+// A completion called on a worker runs on the main thread, with its own copies
+// of arguments that the worker has long thrown away.
+TEST(QtDispatcher, CompletionsWrappedForTheMainThreadRunThereWithCopiedArguments)
+{
+    int argc = 1;
+    char name[] = "oslinux_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QtDispatcher dispatcher;
+    vantrel::dispatch::ScopedDispatcher installed(dispatcher);
+
+    std::optional<std::string> delivered;
+    bool onMain = false;
+    std::function<void(bool, const std::string&)> finish =
+        vantrel::dispatch::onMainThread([&](bool released, const std::string& amount) {
+            onMain = dispatcher.isMainThread();
+            delivered = (released ? "released " : "kept ") + amount;
+        });
+    dispatcher.asyncGlobal([finish] {
+        std::string amount = "512.3 MB";
+        finish(true, amount);
+        amount.assign("overwritten");
+    });
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!delivered && elapsed.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(delivered, "released 512.3 MB");
+    EXPECT_TRUE(onMain);
 }

@@ -121,7 +121,7 @@ protected:
                             "sets VANTREL_TEST_EVENT_SERVER_URL, _APP_ID and _MASTER_KEY).";
         }
         server = *found;
-        applications.write("Vantrel.app/Contents/Info.plist",
+        applications.write("vantrel/Info.plist",
                            "<plist><dict><key>CFBundleShortVersionString</key><string>9.4.1</string></dict></plist>");
         sources = {
             .now =
@@ -131,10 +131,15 @@ protected:
                 },
             .localeName = [] { return std::string("en_US"); },
             .timeZoneIdentifier = [] { return std::string("Europe/Rome"); },
+            .mainApplicationPlaces = [this] { return std::vector{applications.path() / "vantrel"}; },
             .applicationsFolder = [this] { return applications.path(); },
             .userID = [] { return std::string("user-7"); },
             .hardwareModel = [] { return std::string("Precision 5570"); },
-            .operatingSystemVersion =
+            .osRelease =
+                [] {
+                    return std::optional(vantrel::os::OsRelease{"Debian GNU/Linux", "12"});
+                },
+            .kernelVersion =
                 [] {
                     return vantrel::os::OperatingSystemVersion{6, 1, 0};
                 },

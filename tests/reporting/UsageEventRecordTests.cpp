@@ -1,18 +1,26 @@
 #include "reporting/EventTime.h"
+#include "reporting/ReportUsageEvent.h"
+#include "reporting/TransferEngine.h"
 #include "reporting/UsageEventRecord.h"
 
+#include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/files/OsRoot.h"
+#include "oslinux/logging/SystemLog.h"
+#include "reporting/LoopbackServer.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 
 using namespace std::chrono;
 using vantrel::EventParameters;
 using vantrel::UsageEventSources;
 using vantrel::os::OperatingSystemVersion;
+using vantrel::os::OsRelease;
 using vantrel::os::ScopedRoots;
+using vantrel::testing::LoopbackServer;
 using vantrel::testing::TemporaryFolder;
 
 namespace {
@@ -39,12 +47,14 @@ UsageEventSources fixedSources(const std::filesystem::path& applications)
         .now = [] { return system_clock::time_point(at(2025, 3, 14, 8, 5, 7)); },
         .localeName = [] { return std::string("en_US"); },
         .timeZoneIdentifier = [] { return std::string("Europe/Rome"); },
+        .mainApplicationPlaces = [applications] { return std::vector{applications / "vantrel"}; },
         .applicationsFolder = [applications] { return applications; },
         .userID = [] { return std::string("user-7"); },
         .hardwareModel = [] { return std::string("ThinkPad X1 Carbon Gen 11"); },
-        .operatingSystemVersion =
+        .osRelease = [] { return std::optional(OsRelease{.name = "Debian GNU/Linux", .versionId = "12"}); },
+        .kernelVersion =
             [] {
-                return OperatingSystemVersion{14, 0, 0};
+                return OperatingSystemVersion{6, 1, 0};
             },
         .currentLanguage = [] { return std::string("pt-PT"); },
     };
@@ -84,7 +94,7 @@ TEST(EventTime, FormatsWeekYearMonthDayAndAThreeDigitSecond)
 TEST(UsageEventRecord, HoldsTheFourteenMembersFromItsSources)
 {
     TemporaryFolder applications;
-    applications.write("Vantrel.app/Contents/Info.plist", shortVersion("9.4.1"));
+    applications.write("vantrel/Info.plist", shortVersion("9.4.1"));
     applications.write("Safari.app/Contents/Info.plist", shortVersion("17.2"));
 
     const auto record =
@@ -99,11 +109,11 @@ TEST(UsageEventRecord, HoldsTheFourteenMembersFromItsSources)
         {"version", "9.4.1"},
         {"userID", "user-7"},
         {"device", "ThinkPad X1 Carbon Gen 11"},
-        {"os", "Mac OSX"},
+        {"os", "Debian GNU/Linux"},
         {"browserVersion", "17.2"},
-        {"osVersion", "OSX 14.0.0"},
+        {"osVersion", "Debian GNU/Linux 12"},
         {"userArea", "Europe/Rome"},
-        {"OperationType", "MacOS"},
+        {"OperationType", "Linux"},
         {"language", "pt-PT"},
     };
     EXPECT_EQ(record, expected);
@@ -142,53 +152,143 @@ TEST(UsageEventRecord, ABundleVersionIsATextUnderTheShortVersionKeyOrUnKnown)
         {"a malformed file", "<plist><dict><key>CFBundleShortVersionString</key><string>6", "UnKnown"},
     };
     for (const auto& testCase : cases) {
-        TemporaryFolder applications;
-        std::filesystem::create_directories(applications.path() / "Vantrel.app/Contents");
+        TemporaryFolder bundle;
         if (!testCase.info.empty()) {
-            applications.write("Vantrel.app/Contents/Info.plist", testCase.info);
+            bundle.write("Info.plist", testCase.info);
         }
-        EXPECT_EQ(vantrel::applicationShortVersion(applications.path(), "Vantrel"), testCase.expected) << testCase.what;
+        EXPECT_EQ(vantrel::bundleShortVersion(bundle.path()), testCase.expected) << testCase.what;
     }
 }
 
-TEST(UsageEventRecord, TheSystemVersionAlwaysHasThreeNumbers)
+TEST(UsageEventRecord, TheFirstPlaceHoldingTheMainApplicationsInformationGivesItsVersion)
+{
+    TemporaryFolder places;
+    places.write("opt/vantrel/Info.plist", shortVersion("9.4.1"));
+    places.write("share/vantrel/Info.plist", shortVersion("9.5.0"));
+    places.write("home/vantrel/Resources/readme", "a bundle folder without information");
+    const auto home = places.path() / "home/vantrel";
+    const auto share = places.path() / "share/vantrel";
+    const auto opt = places.path() / "opt/vantrel";
+
+    EXPECT_EQ(vantrel::installedApplicationVersion({home, share, opt}), "9.5.0");
+    EXPECT_EQ(vantrel::installedApplicationVersion({home, opt, share}), "9.4.1");
+    EXPECT_EQ(vantrel::installedApplicationVersion({home}), "UnKnown");
+    EXPECT_EQ(vantrel::installedApplicationVersion({}), "UnKnown");
+}
+
+TEST(UsageEventRecord, TheSystemIsTheDistributionAndTheKernelOnlyWithoutOsRelease)
 {
     const struct {
-        const char* release;
-        const char* expected;
+        std::optional<OsRelease> release;
+        const char* kernelRelease;
+        const char* os;
+        const char* osVersion;
     } cases[] = {
-        {"6.1.0-18-amd64", "OSX 6.1.0"}, {"14.0", "OSX 14.0.0"}, {"5.15.153.1-microsoft-standard-WSL2", "OSX 5.15.153"},
-        {"6.8.0-rc3", "OSX 6.8.0"},      {"7", "OSX 7.0.0"},     {"", "OSX 0.0.0"},
+        {OsRelease{.name = "Debian GNU/Linux", .versionId = "12"}, "6.1.0-18-amd64", "Debian GNU/Linux",
+         "Debian GNU/Linux 12"},
+        {OsRelease{.name = "Ubuntu", .versionId = "24.04"}, "6.8.0-31-generic", "Ubuntu", "Ubuntu 24.04"},
+        {OsRelease{.name = "Arch Linux", .versionId = ""}, "6.9.1-arch1-1", "Arch Linux", "Arch Linux"},
+        // Without os-release, the kernel's three numbers, all always written.
+        {std::nullopt, "6.1.0-18-amd64", "Linux", "Linux 6.1.0"},
+        {std::nullopt, "14.0", "Linux", "Linux 14.0.0"},
+        {std::nullopt, "5.15.153.1-microsoft-standard-WSL2", "Linux", "Linux 5.15.153"},
+        {std::nullopt, "6.8.0-rc3", "Linux", "Linux 6.8.0"},
+        {std::nullopt, "7", "Linux", "Linux 7.0.0"},
+        {std::nullopt, "", "Linux", "Linux 0.0.0"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(vantrel::osVersionText(vantrel::os::parseKernelRelease(testCase.release)), testCase.expected)
-            << testCase.release;
+        const auto texts =
+            vantrel::operatingSystemTexts(testCase.release, vantrel::os::parseKernelRelease(testCase.kernelRelease));
+        EXPECT_EQ(texts.os, testCase.os) << testCase.kernelRelease;
+        EXPECT_EQ(texts.osVersion, testCase.osVersion) << testCase.kernelRelease;
     }
 }
 
-// The agent's own wiring, pointed at a fixture machine through the Linux layer's roots.
-TEST(UsageEventRecord, TheAgentsSourcesAreTheMachinesAndTheSharedSettings)
+namespace {
+
+// Holds every queued block until the test runs it, so the test sees what the
+// caller did before any worker ran.
+class HeldWork final : public vantrel::dispatch::Dispatcher {
+public:
+    std::shared_ptr<vantrel::dispatch::Timer> scheduledTimer(double, bool, vantrel::dispatch::TimerBlock) override
+    {
+        return nullptr;
+    }
+    void asyncMain(vantrel::dispatch::Block block) override { held_.push_back(std::move(block)); }
+    void asyncAfterMain(double, vantrel::dispatch::Block block) override { held_.push_back(std::move(block)); }
+    void asyncGlobal(vantrel::dispatch::Block block) override { held_.push_back(std::move(block)); }
+    bool isMainThread() const override { return true; }
+
+    void runHeld()
+    {
+        while (!held_.empty()) {
+            auto block = std::move(held_.front());
+            held_.pop_front();
+            block();
+        }
+    }
+
+private:
+    std::deque<vantrel::dispatch::Block> held_;
+};
+
+} // namespace
+
+TEST(UsageEventReporter, TheCallerTakesOnlyTheTimeAndAWorkerBuildsAndPostsTheRecord)
 {
-    TemporaryFolder machine;
-    machine.write("Applications/Vantrel.app/Contents/Info.plist", shortVersion("9.4.1"));
-    machine.write("proc/sys/kernel/osrelease", "6.1.0-18-amd64\n");
-    machine.write("sys/class/dmi/id/product_name", "Precision 5570\n");
-    machine.write("config/com.corvish.vantrel.UserDefaults.conf",
-                  "[General]\ncom.corvish.vantrel.UserDefaults.UserIDKey=u-9\n");
-    machine.write("bundle/Info.plist",
-                  infoPlist("<key>Host Bundle Identifier</key><string>com.corvish.vantrel</string>"));
-    ScopedRoots roots({.system = machine.path(),
-                       .environment = {{"XDG_CONFIG_HOME", (machine.path() / "config").string()}, {"LANGUAGE", "de"}},
-                       .mainBundle = machine.path() / "bundle"});
+    TemporaryFolder folder;
+    folder.write("vantrel/Info.plist", shortVersion("9.4.1"));
+    ScopedRoots roots({.environment = {{"XDG_DATA_HOME", (folder.path() / "data").string()}}});
+    vantrel::os::ScopedSystemLogWriter quiet([](vantrel::os::SystemLogPriority, std::string_view) {});
+    HeldWork work;
+    vantrel::dispatch::ScopedDispatcher installed(work);
+    LoopbackServer server(LoopbackServer::httpReply("HTTP/1.1 201 Created", "application/json", R"({"objectId":"o"})"));
 
-    const auto record = vantrel::usageEventRecord("MenuAssistant:Open", "", "", UsageEventSources::system());
+    // Every source notes that it was asked; the clock moves an hour per reading.
+    std::vector<std::string> asked;
+    auto sources = fixedSources(folder.path());
+    const auto noting = [&asked](const char* name, auto source) {
+        return [&asked, name, source] {
+            asked.emplace_back(name);
+            return source();
+        };
+    };
+    auto readings = std::make_shared<int>(0);
+    sources.now = [&asked, readings] {
+        asked.emplace_back("now");
+        return system_clock::time_point(at(2025, 3, 14, 8 + (*readings)++, 5, 7));
+    };
+    sources.userID = noting("userID", sources.userID);
+    sources.hardwareModel = noting("hardwareModel", sources.hardwareModel);
+    sources.currentLanguage = noting("currentLanguage", sources.currentLanguage);
+    sources.mainApplicationPlaces = noting("mainApplicationPlaces", sources.mainApplicationPlaces);
+    sources.osRelease = noting("osRelease", sources.osRelease);
 
-    EXPECT_EQ(record.at("version"), "9.4.1");
-    EXPECT_EQ(record.at("browserVersion"), "UnKnown");
-    EXPECT_EQ(record.at("userID"), "u-9");
-    EXPECT_EQ(record.at("device"), "Precision 5570");
-    EXPECT_EQ(record.at("osVersion"), "OSX 6.1.0");
-    EXPECT_EQ(record.at("language"), "de");
-    EXPECT_EQ(record.at("userArea"), vantrel::currentTimeZoneIdentifier());
-    EXPECT_EQ(record.at("eventTime").size(), std::string("2025-03-14 09:05:007").size());
+    const vantrel::UsageEventReporter reporter(sources, {server.baseURL(), "appIdForTests0123456789"});
+    reporter.reportUsageEvent("MenuAssistant:CleanRamResult", "true", "204800");
+    EXPECT_EQ(asked, std::vector<std::string>{"now"}) << "the caller reads nothing but the clock";
+
+    work.runHeld();
+    EXPECT_EQ(asked.size(), 6u);
+    ASSERT_TRUE(vantrel::TransferEngine::shared().waitUntilIdle(20s));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto posted = nlohmann::json::parse(vantrel::testing::bodyOf(requests.front()));
+    const EventParameters expected = {
+        {"event", "MenuAssistant:CleanRamResult"},
+        {"eventInfo", "true"},
+        {"eventInfo1", "204800"},
+        {"eventTime", "2025-03-14 09:05:007"}, // the time of the call, not of the build
+        {"name", "Vantrel"},
+        {"version", "9.4.1"},
+        {"userID", "user-7"},
+        {"device", "ThinkPad X1 Carbon Gen 11"},
+        {"os", "Debian GNU/Linux"},
+        {"browserVersion", "UnKnown"},
+        {"osVersion", "Debian GNU/Linux 12"},
+        {"userArea", "Europe/Rome"},
+        {"OperationType", "Linux"},
+        {"language", "pt-PT"},
+    };
+    EXPECT_EQ(posted, nlohmann::json(expected));
 }

@@ -11,10 +11,13 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -36,6 +39,7 @@ public:
             return false;
         }
         const auto arguments = message.arguments();
+        ++reads_;
         if (arguments.size() == 2 && arguments[0].toString() == "org.freedesktop.appearance" &&
             arguments[1].toString() == "color-scheme") {
             // The portal wraps the setting's variant in another one.
@@ -48,8 +52,11 @@ public:
 
     QString introspect(const QString& /*path*/) const override { return {}; }
 
+    int reads() const { return reads_.load(); }
+
 private:
     QVariant answer_;
+    std::atomic<int> reads_{0};
 };
 
 class Portal {
@@ -78,6 +85,16 @@ public:
 
     bool ready() const { return registered_; }
     std::string service() const { return service_.toStdString(); }
+    int reads() const { return standIn_.reads(); }
+
+    // What the portal sends when the user changes a setting.
+    void settingChanged(const QString& group, const QString& key, const QVariant& value)
+    {
+        auto signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                                 "SettingChanged");
+        signal << group << key << QVariant::fromValue(QDBusVariant(value));
+        connection_.send(signal);
+    }
 
 private:
     QString service_;
@@ -138,6 +155,34 @@ TEST_F(ThemeHelper, FollowingTheSystemTakesADarkPortalAnswerAndTheChosenModeOver
     EXPECT_TRUE(helper.isDarkAppearance());
     helper.setThemeModeForSpecificResponder(view);
     EXPECT_EQ(view.palette().color(QPalette::Window), plinth::darkPalette().color(QPalette::Window));
+}
+
+TEST_F(ThemeHelper, AsksThePortalOnceAndFollowsItsChangeSignals)
+{
+    Portal portal(QVariant::fromValue(1U));
+    ASSERT_TRUE(portal.ready());
+    plinth::PlinthSwitchThemeHelper helper(portal.service());
+    EXPECT_TRUE(helper.systemAppearanceIsDark());
+    EXPECT_TRUE(helper.systemAppearanceIsDark());
+    EXPECT_EQ(portal.reads(), 1) << "the answer is kept, not asked again";
+
+    // Waits, at most the limit, until the answer is the given one.
+    const auto settles = [&helper](bool dark, int limitMilliseconds = 5000) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (helper.systemAppearanceIsDark() != dark && elapsed.elapsed() < limitMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return helper.systemAppearanceIsDark() == dark;
+    };
+    portal.settingChanged("org.freedesktop.appearance", "color-scheme", QVariant::fromValue(2U));
+    EXPECT_TRUE(settles(false)) << "the user chose light";
+    portal.settingChanged("org.freedesktop.appearance", "accent-color", QVariant::fromValue(1U));
+    portal.settingChanged("org.gnome.desktop.interface", "color-scheme", QVariant::fromValue(1U));
+    EXPECT_FALSE(settles(true, 500)) << "other settings are not the colour scheme";
+    portal.settingChanged("org.freedesktop.appearance", "color-scheme", QVariant::fromValue(1U));
+    EXPECT_TRUE(settles(true)) << "back to dark";
+    EXPECT_EQ(portal.reads(), 1);
 }
 
 TEST_F(ThemeHelper, WithoutAPortalPreferenceThePalettesLightnessDecides)

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop's colour-scheme preference, from the freedesktop settings portal
-// (org.freedesktop.portal.Settings.Read "org.freedesktop.appearance" "color-scheme")
-// on the session bus.
+// ("org.freedesktop.appearance" "color-scheme") on the session bus.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,11 +11,33 @@ namespace vantrel::os {
 
 enum class ColorSchemePreference { noPreference, dark, light };
 
-// The portal's answer; none when no session bus, no portal, no answer within
-// timeout, or an answer of another shape. service names the portal's bus name
-// (tests serve a stand-in under a name of their own).
-std::optional<ColorSchemePreference>
-readDesktopColorScheme(std::chrono::milliseconds timeout,
-                       const std::string& service = "org.freedesktop.portal.Desktop");
+inline constexpr const char* desktopPortalService = "org.freedesktop.portal.Desktop";
+
+// One blocking Read of the portal; none when no session bus, no portal, no
+// answer within timeout, or an answer of another shape. service names the
+// portal's bus name (tests serve a stand-in under a name of their own).
+std::optional<ColorSchemePreference> readDesktopColorScheme(std::chrono::milliseconds timeout,
+                                                            const std::string& service = desktopPortalService);
+
+// The preference kept up to date without blocking its readers: one Read is sent
+// when the object is made, and the portal's SettingChanged signal replaces the
+// answer whenever the user changes the scheme. Signals arrive through the event
+// loop of the thread that made the object (the main thread); read it there.
+class DesktopColorScheme {
+public:
+    explicit DesktopColorScheme(std::string service = desktopPortalService,
+                                std::chrono::milliseconds timeout = std::chrono::milliseconds(250));
+    ~DesktopColorScheme();
+    DesktopColorScheme(const DesktopColorScheme&) = delete;
+    DesktopColorScheme& operator=(const DesktopColorScheme&) = delete;
+
+    // The latest answer. Only a call that comes before the first Read has been
+    // answered waits for it, at most the timeout from when the object was made.
+    std::optional<ColorSchemePreference> preference() const;
+
+private:
+    class Listener;
+    std::unique_ptr<Listener> listener_;
+};
 
 } // namespace vantrel::os

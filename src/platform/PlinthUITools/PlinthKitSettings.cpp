@@ -2,6 +2,11 @@
 
 #include "oslinux/files/SettingsDomain.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -41,7 +46,40 @@ void writeText(const char* key, const QString& text)
     settings.sync();
 }
 
+constexpr std::array<std::pair<ThemeMode, std::string_view>, 3> kThemeModeNames{{
+    {ThemeMode::followSystem, "system"},
+    {ThemeMode::light, "light"},
+    {ThemeMode::dark, "dark"},
+}};
+
+bool equalIgnoringCase(std::string_view left, std::string_view right)
+{
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
 } // namespace
+
+std::string_view themeModeName(ThemeMode mode)
+{
+    for (const auto& [known, name] : kThemeModeNames) {
+        if (known == mode) {
+            return name;
+        }
+    }
+    return "system";
+}
+
+std::optional<ThemeMode> themeModeNamed(std::string_view name)
+{
+    for (const auto& [mode, known] : kThemeModeNames) {
+        if (equalIgnoringCase(name, known)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
 
 std::string PlinthKitSettings::filePath()
 {
@@ -65,28 +103,16 @@ void PlinthKitSettings::setChosenLanguage(std::string_view code)
 ThemeMode PlinthKitSettings::themeMode()
 {
     const auto text = readText(kThemeModeKey);
-    if (text && text->compare(QLatin1String("light"), Qt::CaseInsensitive) == 0) {
-        return ThemeMode::light;
-    }
-    if (text && text->compare(QLatin1String("dark"), Qt::CaseInsensitive) == 0) {
-        return ThemeMode::dark;
-    }
-    return ThemeMode::followSystem;
+    return text ? themeModeNamed(text->toStdString()).value_or(ThemeMode::followSystem) : ThemeMode::followSystem;
 }
 
 void PlinthKitSettings::setThemeMode(ThemeMode mode)
 {
-    switch (mode) {
-    case ThemeMode::followSystem:
-        writeText(kThemeModeKey, QString());
-        break;
-    case ThemeMode::light:
-        writeText(kThemeModeKey, QStringLiteral("light"));
-        break;
-    case ThemeMode::dark:
-        writeText(kThemeModeKey, QStringLiteral("dark"));
-        break;
-    }
+    // Following the system is the absence of a choice.
+    const auto name = themeModeName(mode);
+    writeText(kThemeModeKey, mode == ThemeMode::followSystem
+                                 ? QString()
+                                 : QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 } // namespace plinth

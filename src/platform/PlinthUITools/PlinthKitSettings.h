@@ -13,6 +13,11 @@ namespace plinth {
 
 enum class ThemeMode { followSystem, light, dark };
 
+// The one mapping between the modes and their texts: "system", "light", "dark".
+std::string_view themeModeName(ThemeMode mode);
+// A mode's text in any case; none for any other text.
+std::optional<ThemeMode> themeModeNamed(std::string_view name);
+
 struct PlinthKitSettings {
     static std::optional<std::string> chosenLanguage();
     // An empty code forgets the choice.

@@ -47,4 +47,14 @@ QPalette darkPalette()
                       QColor(0x4D, 0x8F, 0xFF), QColor(0xFF, 0xFF, 0xFF), QColor(0x6B, 0x72, 0x7E)});
 }
 
+QPalette themePalette(bool dark)
+{
+    return dark ? darkPalette() : lightPalette();
+}
+
+bool isDarkPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
 } // namespace plinth

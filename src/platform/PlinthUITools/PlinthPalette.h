@@ -7,5 +7,9 @@ namespace plinth {
 
 QPalette lightPalette();
 QPalette darkPalette();
+QPalette themePalette(bool dark);
+
+// Whether a palette looks dark: its window is darker than its text.
+bool isDarkPalette(const QPalette& palette);
 
 } // namespace plinth

@@ -11,13 +11,16 @@ namespace plinth {
 
 PlinthSwitchThemeHelper& PlinthSwitchThemeHelper::defaultHelper()
 {
-    static PlinthSwitchThemeHelper helper("org.freedesktop.portal.Desktop");
+    static PlinthSwitchThemeHelper helper(vantrel::os::desktopPortalService);
     return helper;
 }
 
-PlinthSwitchThemeHelper::PlinthSwitchThemeHelper(std::string portalService) : portalService_(std::move(portalService))
+PlinthSwitchThemeHelper::PlinthSwitchThemeHelper(std::string portalService)
+    : desktop_(std::make_unique<vantrel::os::DesktopColorScheme>(std::move(portalService), kPortalTimeout))
 {
 }
+
+PlinthSwitchThemeHelper::~PlinthSwitchThemeHelper() = default;
 
 ThemeMode PlinthSwitchThemeHelper::themeMode() const
 {
@@ -29,9 +32,9 @@ void PlinthSwitchThemeHelper::setThemeMode(ThemeMode mode) const
     PlinthKitSettings::setThemeMode(mode);
 }
 
-bool PlinthSwitchThemeHelper::isDarkAppearance() const
+bool PlinthSwitchThemeHelper::isDark(ThemeMode mode, const std::function<bool()>& systemAppearanceIsDark)
 {
-    switch (themeMode()) {
+    switch (mode) {
     case ThemeMode::followSystem:
         return systemAppearanceIsDark();
     case ThemeMode::light:
@@ -42,10 +45,15 @@ bool PlinthSwitchThemeHelper::isDarkAppearance() const
     return false;
 }
 
+bool PlinthSwitchThemeHelper::isDarkAppearance() const
+{
+    return isDark(themeMode(), [this] { return systemAppearanceIsDark(); });
+}
+
 bool PlinthSwitchThemeHelper::systemAppearanceIsDark() const
 {
     using vantrel::os::ColorSchemePreference;
-    const auto preference = vantrel::os::readDesktopColorScheme(kPortalTimeout, portalService_);
+    const auto preference = desktop_->preference();
     if (preference == ColorSchemePreference::dark) {
         return true;
     }
@@ -55,15 +63,13 @@ bool PlinthSwitchThemeHelper::systemAppearanceIsDark() const
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return false;
     }
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
-    return window.lightness() < text.lightness();
+    return isDarkPalette(QGuiApplication::palette());
 }
 
 void PlinthSwitchThemeHelper::setThemeModeForSpecificResponder(QWidget& responder) const
 {
     const bool dark = isDarkAppearance();
-    responder.setPalette(dark ? darkPalette() : lightPalette());
+    responder.setPalette(themePalette(dark));
     responder.setProperty("plinthDark", dark);
 }
 

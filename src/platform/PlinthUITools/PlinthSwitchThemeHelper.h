@@ -5,29 +5,45 @@
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
+
+namespace vantrel::os {
+class DesktopColorScheme;
+}
 
 namespace plinth {
 
 class PlinthSwitchThemeHelper {
 public:
-    // The one helper of the process, asking the desktop's own portal.
+    // The one helper of the process, listening to the desktop's own portal.
     static PlinthSwitchThemeHelper& defaultHelper();
 
-    // A helper that asks the portal under another bus name (tests serve a stand-in).
+    // A helper that listens to the portal under another bus name (tests serve a
+    // stand-in). Needs a Qt application; it asks the portal once, at once, and
+    // then follows the portal's change signals.
     explicit PlinthSwitchThemeHelper(std::string portalService);
+    ~PlinthSwitchThemeHelper();
+    PlinthSwitchThemeHelper(const PlinthSwitchThemeHelper&) = delete;
+    PlinthSwitchThemeHelper& operator=(const PlinthSwitchThemeHelper&) = delete;
 
     ThemeMode themeMode() const;
     void setThemeMode(ThemeMode mode) const;
 
-    // Whether the kit's theme is dark now: the chosen mode, or the system's appearance when following it.
+    // The one decision of the kit: dark when chosen, light when chosen, and the
+    // system's appearance (asked only then) when following it.
+    static bool isDark(ThemeMode mode, const std::function<bool()>& systemAppearanceIsDark);
+
+    // Whether the kit's theme is dark now.
     bool isDarkAppearance() const;
 
-    // The desktop's appearance: the settings portal's colour-scheme preference
-    // when a portal answers within a short time and has one, else whether the
-    // application palette's window colour is dark. Light without a GUI application.
+    // The desktop's appearance: the portal's colour-scheme preference as last
+    // heard (the first answer is awaited at most kPortalTimeout from the helper's
+    // making), else whether the application palette looks dark. Light without a
+    // GUI application.
     bool systemAppearanceIsDark() const;
 
     // Gives the widget (a view or a window) the palette of the current theme.
@@ -36,7 +52,7 @@ public:
     static constexpr std::chrono::milliseconds kPortalTimeout{250};
 
 private:
-    std::string portalService_;
+    std::unique_ptr<vantrel::os::DesktopColorScheme> desktop_;
 };
 
 } // namespace plinth

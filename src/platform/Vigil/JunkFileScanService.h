@@ -25,7 +25,8 @@ public:
 
     // On a worker of the global queue: scans the folders named by `urls` (file
     // URLs or absolute paths; anything else is left out) and calls `finish`
-    // exactly once, on that worker, with what it found.
+    // exactly once, on that worker, with what it found (dispatch::onMainThread
+    // brings it to the main thread).
     static void scanJunkFile(std::vector<std::string> urls, ScanFinish finish);
 
     // Deletes the files of a scan, synchronously; the message says what was

@@ -22,7 +22,8 @@ public:
     // drops clean caches, compacts memory and measures again; then calls `finish`
     // exactly once, on that worker. An administrator releases directly; anyone else
     // goes through the project's privileged helper under pkexec, and without that
-    // right the release fails with an error text and changes nothing.
+    // right the release fails with an error text and changes nothing. A caller that
+    // wants the answer on the main thread wraps finish in dispatch::onMainThread.
     static void freeUpRam(FreeUpRamFinish finish);
 };
 

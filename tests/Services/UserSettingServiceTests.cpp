@@ -1,4 +1,4 @@
-#include "app/UserSettingService.h"
+#include "Services/identity/UserSettingService.h"
 #include "oslinux/files/OsRoot.h"
 
 #include "support/TemporaryFolder.h"

@@ -1,6 +1,6 @@
-#include "app/UserSettingService.h"
+#include "Services/identity/UserSettingService.h"
 
-#include "app/AgentIdentifiers.h"
+#include "Services/identity/AgentIdentifiers.h"
 #include "oslinux/files/Bundle.h"
 #include "oslinux/files/SettingsDomain.h"
 

@@ -7,6 +7,8 @@ namespace vantrel::identifiers {
 
 inline constexpr std::string_view mainAppBundleIdentifier = "com.corvish.vantrel";
 inline constexpr std::string_view mainAppName = "Vantrel";
+// The folder that holds the main application's bundle where it is installed on Linux.
+inline constexpr std::string_view mainAppBundleFolder = "vantrel";
 inline constexpr std::string_view menuAppBundleIdentifier = "com.corvish.vantrelmenu";
 inline constexpr std::string_view quitNotificationName = "Kill com.corvish.vantrelmenu";
 inline constexpr std::string_view mainAppURLScheme = "cvsvtl";

@@ -1,0 +1,19 @@
+#pragma once
+// The usage event's sources as the agent wires them: the time and the zone from
+// the clock and ICU, the main application's version from its installed bundle,
+// the user id from the settings shared with the main application, the machine's
+// model, the distribution from os-release (the kernel's release without it), and
+// the UI kit's interface language. Every source is read afresh for each record,
+// on the worker that builds it.
+
+#include "reporting/ReportUsageEvent.h"
+
+namespace vantrel {
+
+UsageEventSources agentUsageEventSources();
+
+// What the panels are handed to report with: the agent's sources and the event
+// server's settings in force when it is made.
+UsageEventReporter agentUsageEventReporter();
+
+} // namespace vantrel
