@@ -1,5 +1,7 @@
 #include "Services/BackgroundFileSink.h"
 
+#include "oslinux/dispatch/Dispatch.h"
+
 #include <exception>
 #include <utility>
 
@@ -8,7 +10,8 @@ namespace vantrel {
 BackgroundFileSink::BackgroundFileSink(Settings settings)
     : settings_(std::move(settings)), file_(settings_.path, settings_.sizeLimit)
 {
-    writer_ = std::jthread([this](std::stop_token stop) { writeLoop(stop); });
+    writer_ = std::jthread(
+        [this](std::stop_token stop) { dispatch::runContained("the log file's writer", [&] { writeLoop(stop); }); });
 }
 
 BackgroundFileSink::~BackgroundFileSink()
