@@ -10,9 +10,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <mutex>
-#include <system_error>
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION "0"
@@ -74,34 +72,6 @@ std::unique_ptr<spdlog::formatter> lineFormat(bool withThreadName)
     return formatter;
 }
 
-// Each launch's lines are set apart from the earlier ones in an appended file.
-void writeAppendMarker(const std::filesystem::path& logPath)
-{
-    std::error_code error;
-    if (std::filesystem::file_size(logPath, error) > 0 && !error) {
-        std::ofstream file(logPath, std::ios::app);
-        file << kAppendMarker << '\n';
-    }
-}
-
-std::shared_ptr<spdlog::logger> makeFileLogger(const std::filesystem::path& logPath)
-{
-    if (logPath.empty()) {
-        return nullptr;
-    }
-    try {
-        writeAppendMarker(logPath);
-        auto sink = std::make_shared<BackgroundFileSink>(logPath);
-        sink->set_formatter(lineFormat(false));
-        auto logger = std::make_shared<spdlog::logger>(kFileIdentifier, std::move(sink));
-        logger->set_level(spdlog::level::info);
-        return logger;
-    } catch (const std::exception&) {
-        // No file (the folder could not be made, no permission): the system log goes on alone.
-        return nullptr;
-    }
-}
-
 } // namespace
 
 LogFacility::LogFacility(const std::filesystem::path& logPath)
@@ -110,8 +80,22 @@ LogFacility::LogFacility(const std::filesystem::path& logPath)
     systemSink->set_formatter(lineFormat(true));
     systemLogger_ = std::make_shared<spdlog::logger>(kSystemLogIdentifier, std::move(systemSink));
     systemLogger_->set_level(spdlog::level::debug);
-    fileLogger_ = makeFileLogger(logPath);
+    if (logPath.empty()) {
+        return;
+    }
+    // The file destination's troubles go to the system log, which goes on alone.
+    auto report = [systemLogger = systemLogger_](const std::string& message) {
+        systemLogger->log(spdlog::source_loc{"Services/LogFacility", __LINE__, "fileDestination"}, spdlog::level::err,
+                          message);
+    };
+    fileSink_ = std::make_shared<BackgroundFileSink>(
+        BackgroundFileSink::Settings{.path = logPath, .appendMarker = kAppendMarker, .report = std::move(report)});
+    fileSink_->set_formatter(lineFormat(false));
+    fileLogger_ = std::make_shared<spdlog::logger>(kFileIdentifier, fileSink_);
+    fileLogger_->set_level(spdlog::level::info);
 }
+
+LogFacility::~LogFacility() = default;
 
 void LogFacility::log(spdlog::source_loc origin, spdlog::level::level_enum level, const std::string& message)
 {
@@ -133,7 +117,19 @@ void LogFacility::writeApplicationDetails()
         fmt::format("operating system: Linux {}", os::kernelRelease()),
     };
     for (const auto& line : details) {
-        log(facility, spdlog::level::info, line);
+        systemLogger_->log(facility, spdlog::level::info, line);
+        // The file gets the block only with the launch's first line of its own.
+        if (fileSink_) {
+            fileSink_->holdForLaunchHeader(
+                spdlog::details::log_msg(facility, kFileIdentifier, spdlog::level::info, line));
+        }
+    }
+}
+
+void LogFacility::flush()
+{
+    if (fileLogger_) {
+        fileLogger_->flush();
     }
 }
 

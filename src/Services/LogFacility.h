@@ -10,21 +10,32 @@
 
 namespace vantrel {
 
+class BackgroundFileSink;
+
 class LogFacility {
 public:
-    // The file destination is left out when logPath is empty or the file cannot be opened.
+    // The file destination is left out when logPath is empty. The file is opened
+    // at the first line that goes to it, not before.
     explicit LogFacility(const std::filesystem::path& logPath);
+    ~LogFacility();
+    LogFacility(const LogFacility&) = delete;
+    LogFacility& operator=(const LogFacility&) = delete;
 
     void log(spdlog::source_loc origin, spdlog::level::level_enum level, const std::string& message);
 
-    // The program's details, written once per launch to every destination.
+    // The program's details, written once per launch to every destination (to the
+    // file just before the launch's first line there).
     void writeApplicationDetails();
+
+    // Waits until the file destination has written (or given up) every line so far.
+    void flush();
 
     // The logger's own fixed identifier; like the destinations', it is not shown in lines.
     static constexpr const char* identifier = "com.corvish.vantrelmenu.log";
 
 private:
     std::shared_ptr<spdlog::logger> systemLogger_;
+    std::shared_ptr<BackgroundFileSink> fileSink_;
     std::shared_ptr<spdlog::logger> fileLogger_;
 };
 

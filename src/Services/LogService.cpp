@@ -3,8 +3,6 @@
 #include "Services/LogFacility.h"
 #include "oslinux/files/UserFolders.h"
 
-#include <system_error>
-
 namespace vantrel {
 namespace {
 
@@ -14,21 +12,17 @@ const spdlog::source_loc kDebugOrigin{kSourceFile, 80, "logDebug(_:)"};
 const spdlog::source_loc kInfoOrigin{kSourceFile, 84, "logInfo(_:)"};
 const spdlog::source_loc kErrorOrigin{kSourceFile, 92, "logError(_:)"};
 
-// <Application Support>/com.corvish.vantrel/Logs/com.corvish.vantrel.log, the folder
-// made with its parents when missing. Named after the main application, whose
-// support folder it is.
+// <Application Support>/com.corvish.vantrel/Logs/com.corvish.vantrel.log, named after
+// the main application, whose support folder it is. The folder is made with the
+// file, at the first line that goes there: a run that logs nothing to the file
+// leaves the disk as it was.
 std::filesystem::path workOutLogPath()
 {
     auto support = os::applicationSupportFolder();
     if (!support) {
         return {};
     }
-    const auto folder = *support / "com.corvish.vantrel" / "Logs";
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder, error); // a failure only costs the file's lines
-    }
-    return folder / "com.corvish.vantrel.log";
+    return *support / "com.corvish.vantrel" / "Logs" / "com.corvish.vantrel.log";
 }
 
 LogServiceConfigure build()

@@ -6,7 +6,6 @@
 #include "reporting/TransferEngine.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace vantrel {
@@ -18,27 +17,6 @@ std::string headerValue(std::string value)
     value.erase(std::remove_if(value.begin(), value.end(),
                                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
                 value.end());
-    return value;
-}
-
-ReplyRecord errorRecord(std::string message)
-{
-    return {{"error", std::move(message)}};
-}
-
-ReplyRecord errorRecord(long statusCode, std::string message)
-{
-    return {{"errorCode", std::to_string(statusCode)}, {"error", std::move(message)}};
-}
-
-// The body as JSON, the way the server's replies are read: the top level must be
-// an object or an array; a bare value is a parse failure, not a value.
-nlohmann::json parseReply(const std::string& body)
-{
-    auto value = nlohmann::json::parse(body);
-    if (!value.is_object() && !value.is_array()) {
-        throw std::invalid_argument("JSON text did not start with an array or an object.");
-    }
     return value;
 }
 
@@ -58,7 +36,7 @@ void NetworkUtil::postObject(std::string baseURL, std::string className, std::st
                                      completion = std::move(completion)]() mutable {
         std::string url = baseURL + "/classes/" + className;
         if (!formsURL(url)) {
-            completion(errorRecord(std::string(wrongURL)));
+            completion({{"error", std::string(wrongURL)}});
             return;
         }
         HttpPost post{
@@ -72,35 +50,6 @@ void NetworkUtil::postObject(std::string baseURL, std::string className, std::st
             handleReply(outcome, completion);
         });
     });
-}
-
-void NetworkUtil::handleReply(const ExchangeOutcome& outcome, const ReplyCompletion& completion)
-{
-    if (outcome.transportError) {
-        completion(errorRecord(std::string(connectErrorPrefix) + *outcome.transportError));
-        return;
-    }
-    if (!outcome.statusCode) {
-        return;
-    }
-    const long status = *outcome.statusCode;
-    const bool created = status == 201;
-    if (outcome.body) {
-        nlohmann::json value;
-        try {
-            value = parseReply(*outcome.body);
-        } catch (const std::exception& error) {
-            completion(created ? errorRecord(error.what())
-                               : errorRecord(status, std::string(parseErrorPrefix) + error.what()));
-            return;
-        }
-        if (value.is_object()) {
-            completion(value.get<ReplyRecord>());
-            return;
-        }
-    }
-    completion(created ? errorRecord(std::string(dataParseFailCreated))
-                       : errorRecord(status, std::string(dataParseFailOther)));
 }
 
 } // namespace vantrel

@@ -5,6 +5,7 @@
 #include "reporting/NetworkRecords.h"
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
     static constexpr std::string_view dataParseFailOther = "Data Parse Fail!";
 
     static constexpr std::chrono::seconds timeout{5};
+    // Replies nested deeper than this many levels of objects and arrays are
+    // refused as parse failures: nothing that recurses ever meets a hostile depth.
+    static constexpr std::size_t replyNestingLimit = 64;
 
     // POSTs parameters to baseURL + "/classes/" + className and returns at once:
     // the calling thread only queues the work on the global queue. The completion

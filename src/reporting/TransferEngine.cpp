@@ -1,6 +1,7 @@
 #include "reporting/TransferEngine.h"
 
 #include "Services/LogService.h"
+#include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/kernel/ProcessThreads.h"
 
 #include <algorithm>
@@ -104,7 +105,11 @@ void TransferEngine::submit(HttpPost post, Finished finished)
             return; // ends without a response: nobody is called
         }
         ++unfinished_;
-        incoming_.push_back({std::move(post), std::move(finished), Clock::now()});
+        // What a completion throws stays in it: the thread and the other posts go on.
+        Finished contained = [finished = std::move(finished)](ExchangeOutcome outcome) {
+            dispatch::runContained("a post's completion", [&] { finished(std::move(outcome)); });
+        };
+        incoming_.push_back({std::move(post), std::move(contained), Clock::now()});
     }
     curl_multi_wakeup(multi_.get());
 }
@@ -268,27 +273,35 @@ void TransferEngine::run()
     if (!multi_) {
         return;
     }
-    while (true) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) {
-                break;
+    bool stopping = false;
+    while (!stopping) {
+        // A failure in one round is written to the system log and the thread goes on.
+        dispatch::runContained("the network thread", [&] {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) {
+                    stopping = true;
+                    return;
+                }
+                std::move(incoming_.begin(), incoming_.end(), std::back_inserter(waiting_));
+                incoming_.clear();
             }
-            std::move(incoming_.begin(), incoming_.end(), std::back_inserter(waiting_));
-            incoming_.clear();
-        }
-        startWaiting();
+            startWaiting();
 
-        int stillRunning = 0;
-        curl_multi_perform(multi_.get(), &stillRunning);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                finish(message->easy_handle, message->data.result);
+            int stillRunning = 0;
+            curl_multi_perform(multi_.get(), &stillRunning);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+                if (message->msg == CURLMSG_DONE) {
+                    finish(message->easy_handle, message->data.result);
+                }
             }
+            expireWaiting();
+            startWaiting();
+        });
+        if (stopping) {
+            break;
         }
-        expireWaiting();
-        startWaiting();
         // Posts that wait are looked at again soon; otherwise only new work or sockets wake the thread.
         const int pollMilliseconds = waiting_.empty() ? 1000 : 100;
         curl_multi_poll(multi_.get(), nullptr, 0, pollMilliseconds, nullptr);

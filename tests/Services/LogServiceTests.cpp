@@ -1,4 +1,8 @@
+#include "Services/LogFile.h"
 #include "support/TemporaryFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +137,94 @@ TEST(LogService, AnUncreatableFolderLosesOnlyTheFileLines)
     const auto system = readLines(folder.path() / "syslog");
     EXPECT_EQ(countContaining(system, "an info line"), 1);
     EXPECT_EQ(countContaining(system, "a debug line"), 1);
+}
+
+TEST(LogService, ARunThatLogsOnlyDebugLinesLeavesTheFileAlone)
+{
+    TemporaryFolder folder;
+    const auto fresh = folder.path() / "fresh";
+    ASSERT_EQ(runProbe(fresh, folder.path() / "syslog", "debug").exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(fresh / "com.corvish.vantrel/Logs")) << "no folder, no file, no header";
+
+    const auto used = folder.path() / "used";
+    ASSERT_EQ(runProbe(used, folder.path() / "syslog", "levels").exitCode, 0);
+    const auto before = readLines(logFileBelow(used));
+    ASSERT_EQ(runProbe(used, folder.path() / "syslog", "debug").exitCode, 0);
+    EXPECT_EQ(readLines(logFileBelow(used)), before) << "no marker and no details block for a debug-only run";
+    EXPECT_EQ(countContaining(readLines(folder.path() / "syslog"), "another debug line"), 2);
+}
+
+TEST(LogService, AFailedWriteLosesOnlyItsLinesAndTheFileResumesWhenThereIsRoom)
+{
+    TemporaryFolder folder;
+    const auto run = runProbe(folder.path(), folder.path() / "syslog", "full-disk");
+    ASSERT_EQ(run.exitCode, 0) << "a failed write must not end the process: " << run.output;
+
+    const auto file = readLines(logFileBelow(folder.path()));
+    EXPECT_EQ(countContaining(file, "before the disk filled up"), 1);
+    EXPECT_EQ(countContaining(file, "lost line"), 0);
+    EXPECT_EQ(countContaining(file, "after the disk had room again"), 1) << "a later batch writes again";
+
+    const auto system = readLines(folder.path() / "syslog");
+    EXPECT_EQ(countContaining(system, "lost line"), 3) << "the system log goes on";
+    EXPECT_EQ(countContaining(system, "File logging failed"), 1) << "said once, not once per lost batch";
+    EXPECT_EQ(countContaining(system, "File logging works again"), 1);
+}
+
+// A file that is not the user's own (a link planted at its place, another user's
+// file) is never written; the folder and the file are private whatever the umask.
+TEST(LogService, TheFileIsOnlyEverTheUsersOwnAndPrivate)
+{
+    TemporaryFolder folder;
+    const auto data = folder.path() / "share";
+    const auto path = logFileBelow(data);
+
+    std::filesystem::create_directories(path.parent_path());
+    const auto target = folder.write("target", "not a log\n");
+    std::filesystem::create_symlink(target, path);
+    ASSERT_EQ(runProbe(data, folder.path() / "syslog", "levels").exitCode, 0);
+    EXPECT_EQ(readLines(target), std::vector<std::string>{"not a log"}) << "the link is not followed";
+    EXPECT_EQ(countContaining(readLines(folder.path() / "syslog"), "the log file is a symbolic link"), 1);
+    std::filesystem::remove(path);
+
+    if (::geteuid() == 0) {
+        {
+            std::ofstream(path) << "another user's\n";
+        }
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(runProbe(data, folder.path() / "syslog", "levels").exitCode, 0);
+        EXPECT_EQ(readLines(path), std::vector<std::string>{"another user's"});
+        EXPECT_EQ(countContaining(readLines(folder.path() / "syslog"), "belongs to another user"), 1);
+        std::filesystem::remove(path);
+    }
+
+    std::filesystem::permissions(path.parent_path(), std::filesystem::perms::all);
+    {
+        std::ofstream(path) << "an old line\n";
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::all);
+    const mode_t previous = ::umask(0);
+    const auto run = runProbe(data, folder.path() / "syslog", "levels");
+    ::umask(previous);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(readLines(path).front(), "an old line");
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(path.parent_path()).permissions(), std::filesystem::perms::owner_all);
+}
+
+TEST(LogFile, StartsANewFileAtTheSizeLimitAndKeepsOneOldFile)
+{
+    TemporaryFolder folder;
+    const auto path = folder.path() / "Logs/app.log";
+    vantrel::LogFile file(path, 100);
+    std::string reason;
+    ASSERT_TRUE(file.open(reason)) << reason;
+    const std::string first(60, '1'), second(60, '2'), third(30, '3'), fourth(60, '4');
+    for (const auto* bytes : {&first, &second, &third, &fourth}) {
+        ASSERT_TRUE(file.append(*bytes, reason)) << reason;
+    }
+    EXPECT_EQ(readLines(path.string() + ".1"), std::vector<std::string>{second + third});
+    EXPECT_EQ(readLines(path), std::vector<std::string>{fourth});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 2) << "one old file only";
 }

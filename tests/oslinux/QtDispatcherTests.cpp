@@ -1,5 +1,6 @@
 #include "oslinux/dispatch/QtDispatcher.h"
 #include "oslinux/dispatch/MainThreadDelivery.h"
+#include "oslinux/logging/SystemLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,8 +11,11 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 using vantrel::dispatch::QtDispatcher;
 using vantrel::dispatch::Timer;
@@ -86,4 +90,30 @@ TEST(QtDispatcher, CompletionsWrappedForTheMainThreadRunThereWithCopiedArguments
     }
     EXPECT_EQ(delivered, "released 512.3 MB");
     EXPECT_TRUE(onMain);
+}
+
+// Work on the global queue that throws is logged and abandoned; the pool and the process go on.
+TEST(QtDispatcher, GlobalWorkThatThrowsIsContained)
+{
+    int argc = 1;
+    char name[] = "oslinux_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    std::mutex systemLogMutex;
+    std::vector<std::string> systemLog;
+    vantrel::os::ScopedSystemLogWriter capture([&](vantrel::os::SystemLogPriority, std::string_view line) {
+        std::lock_guard lock(systemLogMutex);
+        systemLog.emplace_back(line);
+    });
+    QtDispatcher dispatcher;
+    std::atomic<int> ranAfter{0};
+    for (int i = 0; i < 4; ++i) {
+        dispatcher.asyncGlobal([] { throw std::runtime_error("a scan's own fault"); });
+        dispatcher.asyncGlobal([&] { ++ranAfter; });
+    }
+    dispatcher.waitForGlobalWork();
+    EXPECT_EQ(ranAfter, 4);
+    std::lock_guard lock(systemLogMutex);
+    ASSERT_EQ(systemLog.size(), 4u);
+    EXPECT_NE(systemLog.front().find("a scan's own fault"), std::string::npos) << systemLog.front();
 }

@@ -3,13 +3,19 @@
 #include "reporting/TransferEngine.h"
 
 #include "oslinux/kernel/ProcessThreads.h"
+#include "oslinux/logging/SystemLog.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "reporting/LoopbackServer.h"
 #include "reporting/ReplyCatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 using vantrel::EventParameters;
@@ -172,6 +178,70 @@ TEST_F(NetworkUtilTest, TurnsEachKindOfAnswerIntoItsReply)
         }
     }
     EXPECT_TRUE(TransferEngine::shared().waitUntilIdle(20s));
+}
+
+// Copying and printing a reply recurse once per level: a hostile server's deep
+// reply would overflow the network thread's stack, so it is refused while read.
+TEST_F(NetworkUtilTest, AReplyNestedDeeperThanTheLimitIsAParseErrorNotACrash)
+{
+    const std::string deep = R"({"a":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    const std::string message = "The reply is nested deeper than 64 levels.";
+    const struct {
+        const char* status;
+        json expected;
+    } cases[] = {
+        {"201 Created", {{"error", message}}},
+        {"400 Bad Request", {{"errorCode", "400"}, {"error", "Parse Error:" + message}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.status);
+        ReplyCatcher local;
+        LoopbackServer server(LoopbackServer::httpReply(testCase.status, "application/json", deep));
+        NetworkUtil::postObject(server.baseURL(), "McrEvent", "id", {{"event", "e"}}, local.completion());
+        dispatcher.runUntilIdle();
+        auto caught = local.waitFor(1);
+        ASSERT_EQ(caught.size(), 1u);
+        EXPECT_EQ(json(caught.front().reply), testCase.expected);
+    }
+    EXPECT_TRUE(TransferEngine::shared().waitUntilIdle(20s));
+}
+
+TEST(NetworkUtilHandleReply, SixtyFourLevelsAreReadAndSixtyFiveRefused)
+{
+    const auto nested = [](std::size_t levels) {
+        return R"({"a":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    };
+    std::vector<ReplyRecord> replies;
+    auto keep = [&](ReplyRecord reply) { replies.push_back(std::move(reply)); };
+    NetworkUtil::handleReply({.statusCode = 201, .body = nested(64)}, keep);
+    NetworkUtil::handleReply({.statusCode = 201, .body = nested(65)}, keep);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(json(replies[0]), json::parse(nested(64)));
+    EXPECT_EQ(errorText(replies[1]), "The reply is nested deeper than 64 levels.");
+}
+
+// A completion that throws is its own failure: the network thread and the posts after it go on.
+TEST_F(NetworkUtilTest, ACompletionThatThrowsEndsNeitherTheThreadNorTheProcess)
+{
+    std::mutex systemLogMutex;
+    std::vector<std::string> systemLog;
+    vantrel::os::ScopedSystemLogWriter capture([&](vantrel::os::SystemLogPriority, std::string_view line) {
+        std::lock_guard lock(systemLogMutex);
+        systemLog.emplace_back(line);
+    });
+    LoopbackServer server(LoopbackServer::httpReply("201 Created", "application/json", R"({"objectId":"a1"})"));
+    NetworkUtil::postObject(server.baseURL(), "McrEvent", "id", {{"event", "e"}},
+                            [](ReplyRecord) { throw std::runtime_error("a completion's own fault"); });
+    dispatcher.runUntilIdle();
+    ASSERT_TRUE(TransferEngine::shared().waitUntilIdle(20s));
+    post(server.baseURL());
+    EXPECT_EQ(json(onlyReply()), json({{"objectId", "a1"}}));
+
+    std::lock_guard lock(systemLogMutex);
+    EXPECT_EQ(std::count_if(systemLog.begin(), systemLog.end(),
+                            [](const std::string& line) { return line.find("a completion's own fault") != line.npos; }),
+              1)
+        << "the failure is logged";
 }
 
 TEST(NetworkUtilHandleReply, TransportErrorsWinAndNoResponseGivesNoReply)

@@ -1,8 +1,12 @@
 #include "oslinux/dispatch/Dispatch.h"
 
+#include "oslinux/logging/SystemLog.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 namespace vantrel::dispatch {
 namespace {
@@ -14,6 +18,25 @@ std::atomic<Dispatcher*>& installed()
 }
 
 } // namespace
+
+void runContained(std::string_view where, const Block& block) noexcept
+{
+    std::string failure;
+    try {
+        block();
+        return;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "an exception that is not a std::exception";
+    }
+    try {
+        os::writeSystemLog("vantrelmenu", os::SystemLogPriority::error,
+                           "Work on " + std::string(where) + " failed and was abandoned: " + failure);
+    } catch (...) {
+        // Out of memory for the message: the work is abandoned all the same.
+    }
+}
 
 Dispatcher& current()
 {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace vantrel::dispatch {
 
@@ -42,6 +43,12 @@ public:
 
     virtual bool isMainThread() const = 0;
 };
+
+// Runs a block so that nothing it throws goes further: what it threw is written
+// to the system log, naming where it ran. Work on the global queue runs this way,
+// and so does every thread the agent starts, so that no failure in background
+// work ends the process.
+void runContained(std::string_view where, const Block& block) noexcept;
 
 // The installed dispatcher. Using it before one is installed is a programming error.
 Dispatcher& current();

@@ -129,7 +129,7 @@ void QtDispatcher::asyncAfterMain(double delaySeconds, Block block)
 
 void QtDispatcher::asyncGlobal(Block block)
 {
-    pool_->start(std::move(block));
+    pool_->start([block = std::move(block)] { runContained("the global queue", block); });
 }
 
 bool QtDispatcher::isMainThread() const

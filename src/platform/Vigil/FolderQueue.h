@@ -10,8 +10,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,22 +45,49 @@ public:
 
     bool isCrowded() const { return queued_.load(std::memory_order_relaxed) >= crowdedAt; }
 
-    // Runs `worker` on `threads` threads, this one included, and returns when all have returned.
+    // Runs `worker` on `threads` threads, this one included, and returns when all
+    // have returned. Fewer threads when no more can be started. What any of them
+    // throws ends the walk for all and is thrown again here, on the calling
+    // thread, so no helper thread ever ends the process.
     void runOnThreads(unsigned threads, const std::function<void()>& worker)
     {
-        std::vector<std::jthread> helpers;
-        for (unsigned i = 1; i < threads; ++i) {
-            helpers.emplace_back(worker);
+        std::mutex failureMutex;
+        std::exception_ptr failure;
+        const auto guarded = [&] {
+            try {
+                worker();
+            } catch (...) {
+                {
+                    std::lock_guard lock(failureMutex);
+                    if (!failure) {
+                        failure = std::current_exception();
+                    }
+                }
+                abandon();
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned i = 1; i < threads; ++i) {
+                try {
+                    helpers.emplace_back(guarded);
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+            guarded();
         }
-        worker();
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 
-    // Waits for a folder; false once every folder added has been visited.
+    // Waits for a folder; false once every folder added has been visited, or the walk was abandoned.
     bool take(Work& work)
     {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !queue_.empty() || pending_ == 0; });
-        if (queue_.empty()) {
+        ready_.wait(lock, [this] { return abandoned_ || !queue_.empty() || pending_ == 0; });
+        if (abandoned_ || queue_.empty()) {
             return false;
         }
         work = std::move(queue_.front());
@@ -81,10 +110,20 @@ public:
     }
 
 private:
+    void abandon()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        ready_.notify_all();
+    }
+
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Work> queue_;
     std::size_t pending_ = 0; // added and not yet finished
+    bool abandoned_ = false;
     std::atomic<std::size_t> queued_{0};
 };
 
