@@ -1,0 +1,74 @@
+// The dashboard's readings from the metrics readers and the Linux layer.
+
+#include "panel/DashboardFigureSource.h"
+
+#include "metrics/VolumeInfo.h"
+#include "oslinux/kernel/CpuTemperature.h"
+#include "oslinux/kernel/MountedVolumes.h"
+
+namespace vantrel::panel {
+namespace {
+
+class LiveFigureSource final : public DashboardFigureSource {
+public:
+    double sampleCPULoad() override
+    {
+        const auto usage = system_.sampleCPUUsage();
+        return usage.user + usage.system;
+    }
+
+    metrics::MemoryFigures memoryStatistics() override { return metrics::System::memoryStatistics(); }
+
+    std::optional<StorageReading> readStorage() override
+    {
+        // The start-up volume comes first; a fresh record, so that space freed or
+        // filled since the last opening shows.
+        const auto volumes = os::mountedVolumeURLs();
+        if (!volumes || volumes->empty()) {
+            return std::nullopt;
+        }
+        const metrics::VolumeInfo disk(volumes->front());
+        StorageReading reading;
+        reading.name = disk.name && !disk.name->empty() ? *disk.name : volumes->front().mountPoint;
+        reading.capacity = disk.capacity;
+        reading.available = disk.available;
+        return reading;
+    }
+
+    std::optional<double> cpuTemperature() override
+    {
+        if (!sensorSearched_) {
+            sensor_ = os::CpuTemperatureSensor::find();
+            sensorSearched_ = true;
+        }
+        if (!sensor_) {
+            return std::nullopt;
+        }
+        const auto millidegrees = sensor_->readMillidegrees();
+        if (!millidegrees) {
+            return std::nullopt;
+        }
+        return static_cast<double>(*millidegrees) / 1000.0;
+    }
+
+    void startNetworkMonitor(metrics::GSNetworkSpeed::Handler handler) override
+    {
+        metrics::GSNetworkSpeed::shareNetworkSpeed().startMonitor(std::move(handler));
+    }
+
+    void stopNetworkMonitor() override { metrics::GSNetworkSpeed::shareNetworkSpeed().stop(); }
+
+private:
+    metrics::System system_;
+    bool sensorSearched_ = false;
+    std::optional<os::CpuTemperatureSensor> sensor_;
+};
+
+} // namespace
+
+std::unique_ptr<DashboardFigureSource> makeLiveFigureSource()
+{
+    return std::make_unique<LiveFigureSource>();
+}
+
+} // namespace vantrel::panel
