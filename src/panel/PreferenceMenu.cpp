@@ -3,6 +3,8 @@
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QString>
@@ -24,6 +26,34 @@ void addItem(QMenu& menu, const char* titleKey, const std::function<void()>& act
     }
 }
 
+// A menu that drops down from a plain button belongs to no window, so Qt's
+// shortcut map never matches its items while it is open: the menu itself
+// answers the key sequences its items show.
+class ShortcutKeys final : public QObject {
+public:
+    explicit ShortcutKeys(QMenu& menu) : QObject(&menu), menu_(menu) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &menu_ || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction* action : menu_.actions()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
+                menu_.hide();
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenu& menu_;
+};
+
 } // namespace
 
 void rebuildPreferenceMenu(QMenu& menu, const PreferenceMenuActions& actions)
@@ -39,6 +69,7 @@ void rebuildPreferenceMenu(QMenu& menu, const PreferenceMenuActions& actions)
 
 void rebuildPreferenceMenuOnOpening(QMenu& menu, PreferenceMenuActions actions)
 {
+    menu.installEventFilter(new ShortcutKeys(menu)); // owned by the menu
     QObject::connect(&menu, &QMenu::aboutToShow, &menu,
                      [&menu, actions = std::move(actions)] { rebuildPreferenceMenu(menu, actions); });
 }
