@@ -5,17 +5,12 @@
 
 #include "app/SnapshotCommand.h"
 
-#include "metrics/GSNetworkSpeed.h"
-#include "metrics/NetworkTotals.h"
-#include "metrics/System.h"
-#include "metrics/VolumeInfo.h"
-#include "oslinux/text/ByteCountFormatter.h"
+#include "metrics/figures/DashboardFigures.h"
+#include "metrics/figures/SnapshotReport.h"
 
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,142 +69,6 @@ std::optional<Options> parseOptions(Arguments arguments, std::string& problem)
     return options;
 }
 
-// The panel's figures of one interval.
-struct Figures {
-    std::string cpuText = "%"; // the panel's text until a load is measured
-    double cpuPercent = std::nan("");
-    std::string ramText;
-    std::string ramTotalText;
-    double ramUsedBytes = 0.0;
-    double ramTotalBytes = 0.0;
-    std::string storageName;
-    std::string storageText = "GB";
-    std::string storageTotalText = "()";
-    std::int64_t storageFreeBytes = 0;
-    std::int64_t storageCapacityBytes = 0;
-    std::string downloadText = "0 KB/s";
-    std::string uploadText = "0 KB/s";
-    double downloadRate = 0.0;
-    double uploadRate = 0.0;
-};
-
-class Sampler {
-public:
-    explicit Sampler(double interval) : interval_(interval)
-    {
-        system_.sampleCPUUsage();
-        network_.read();
-        last_ = std::chrono::steady_clock::now();
-    }
-
-    Figures measure()
-    {
-        std::this_thread::sleep_for(std::chrono::duration<double>(interval_));
-        Figures figures;
-        const auto usage = system_.sampleCPUUsage();
-        const auto network = network_.read();
-        const auto now = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(now - last_).count();
-        last_ = now;
-
-        const double load = usage.user + usage.system;
-        figures.cpuPercent = load;
-        if (std::isnormal(load)) {
-            figures.cpuText = std::to_string(static_cast<long long>(load)) + "%";
-        }
-
-        const auto memory = metrics::System::memoryStatistics();
-        const double total = memory.free + memory.active + memory.inactive + memory.wired + memory.compressed;
-        figures.ramUsedBytes = memory.used * 1073741824.0;
-        figures.ramTotalBytes = total * 1073741824.0;
-        figures.ramText = std::isfinite(memory.used) ? usedText(memory.used) : "GB";
-        figures.ramTotalText = std::isfinite(total) ? totalText(total) : "(GB)";
-
-        // Read afresh each time: a status bar watches for days, unlike a panel that
-        // keeps its start-up reading.
-        const auto volumes = metrics::VolumeInfo::mountedVolumes();
-        if (const auto disk = volumes.empty() ? nullptr : volumes.front()) {
-            os::NSByteCountFormatter byte;
-            figures.storageName = disk->name.value_or("");
-            figures.storageFreeBytes = disk->available;
-            figures.storageCapacityBytes = disk->capacity;
-            figures.storageText = byte.stringFromByteCount(disk->available);
-            figures.storageTotalText = "(" + byte.stringFromByteCount(disk->capacity) + ")";
-        }
-
-        if (network && elapsed > 0.0) {
-            figures.downloadRate = network->receivedGrowth / elapsed;
-            figures.uploadRate = network->sentGrowth / elapsed;
-            figures.downloadText = metrics::GSNetworkSpeed::stringWithbytes(figures.downloadRate) + "/s";
-            figures.uploadText = metrics::GSNetworkSpeed::stringWithbytes(figures.uploadRate) + "/s";
-        }
-        return figures;
-    }
-
-private:
-    static std::string usedText(double gigabytes)
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f GB", gigabytes);
-        return text;
-    }
-
-    static std::string totalText(double gigabytes)
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "(%.0fGB)", gigabytes);
-        return text;
-    }
-
-    double interval_;
-    metrics::System system_;
-    metrics::NetworkTotals network_;
-    std::chrono::steady_clock::time_point last_;
-};
-
-std::string line(const Figures& figures)
-{
-    return "CPU " + figures.cpuText + "  RAM " + figures.ramText + " " + figures.ramTotalText + "  Storage " +
-           figures.storageText + " " + figures.storageTotalText + "  Down " + figures.downloadText + "  Up " +
-           figures.uploadText;
-}
-
-nlohmann::json numberOrNull(double value)
-{
-    return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
-}
-
-// One object with the texts and raw numbers; "text", "tooltip" and "percentage"
-// are what waybar's custom modules read.
-nlohmann::json json(const Figures& figures, double interval)
-{
-    return {
-        {"text", line(figures)},
-        {"tooltip", "CPU " + figures.cpuText + "\nRAM " + figures.ramText + " " + figures.ramTotalText + "\nStorage " +
-                        figures.storageText + " " + figures.storageTotalText + "\nDown " + figures.downloadText +
-                        "\nUp " + figures.uploadText},
-        {"percentage", std::isfinite(figures.cpuPercent) ? static_cast<int>(figures.cpuPercent) : 0},
-        {"interval", interval},
-        {"cpu", {{"text", figures.cpuText}, {"percent", numberOrNull(figures.cpuPercent)}}},
-        {"memory",
-         {{"usedText", figures.ramText},
-          {"totalText", figures.ramTotalText},
-          {"usedBytes", numberOrNull(std::round(figures.ramUsedBytes))},
-          {"totalBytes", numberOrNull(std::round(figures.ramTotalBytes))}}},
-        {"storage",
-         {{"name", figures.storageName},
-          {"freeText", figures.storageText},
-          {"capacityText", figures.storageTotalText},
-          {"freeBytes", figures.storageFreeBytes},
-          {"capacityBytes", figures.storageCapacityBytes}}},
-        {"network",
-         {{"downloadText", figures.downloadText},
-          {"uploadText", figures.uploadText},
-          {"downloadBytesPerSecond", figures.downloadRate},
-          {"uploadBytesPerSecond", figures.uploadRate}}},
-    };
-}
-
 } // namespace
 
 int runSnapshot(Arguments arguments)
@@ -221,14 +80,14 @@ int runSnapshot(Arguments arguments)
                      static_cast<int>(kSnapshotUsage.size()), kSnapshotUsage.data());
         return 2;
     }
-    Sampler sampler(options->interval);
+    figures::FiguresSampler sampler;
     do {
-        const Figures figures = sampler.measure();
+        std::this_thread::sleep_for(std::chrono::duration<double>(options->interval));
+        const figures::DashboardFigures reading = sampler.sample();
         // A volume label need not be UTF-8; such bytes print as U+FFFD.
-        const std::string text =
-            options->json
-                ? json(figures, options->interval).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                : line(figures);
+        const std::string text = options->json ? figures::snapshotJSON(reading, options->interval)
+                                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                               : figures::snapshotLine(reading);
         std::fprintf(stdout, "%s\n", text.c_str());
         if (std::fflush(stdout) != 0) {
             return 1; // the reader went away

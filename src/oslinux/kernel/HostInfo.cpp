@@ -96,7 +96,7 @@ std::optional<std::uint64_t> memTotalBytes()
         return std::nullopt;
     }
     const auto kilobytes = text::nextUnsigned(*line);
-    return kilobytes ? std::optional(*kilobytes * 1024) : std::nullopt;
+    return kilobytes && *line == " kB" ? std::optional(*kilobytes * 1024) : std::nullopt;
 }
 
 struct LoadAverage {
@@ -141,11 +141,11 @@ kern_return_t hostBasicInfo(host_basic_info& info)
     if (!memory) {
         memory = memTotalBytes();
     }
-    if (!cpus || !memory) {
+    if (!memory) {
         return KERN_FAILURE;
     }
     std::set<std::pair<std::int64_t, std::int64_t>> cores;
-    for (const int cpu : *cpus) {
+    for (const int cpu : cpus.value_or(std::vector<int>{})) {
         const std::string topology = "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/";
         const auto package = readNumber(topology + "physical_package_id");
         const auto core = readNumber(topology + "core_id");
@@ -153,7 +153,7 @@ kern_return_t hostBasicInfo(host_basic_info& info)
         cores.emplace(package.value_or(0), core.value_or(cpu + (1LL << 32)));
     }
     info.max_mem = *memory;
-    info.logical_cpu = static_cast<integer_t>(cpus->size());
+    info.logical_cpu = cpus ? static_cast<integer_t>(cpus->size()) : 0;
     info.physical_cpu = static_cast<integer_t>(cores.size());
     return KERN_SUCCESS;
 }

@@ -4,25 +4,12 @@
 #include "oslinux/kernel/MemoryUse.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/privilege/PrivilegedHelper.h"
-
-#include <array>
-#include <charconv>
+#include "oslinux/text/ByteCountFormatter.h"
 
 namespace vantrel::vigil {
 namespace {
 
-constexpr std::uint64_t kibibytesPerMebibyte = 1024;
-constexpr std::uint64_t kibibytesPerGibibyte = 1024 * 1024;
 constexpr const char* nothingReleased = "; nothing was released.";
-
-// Fixed decimals without the process locale (a Qt application sets LC_NUMERIC from the user's).
-std::string decimalText(double value, int decimals)
-{
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), result.ptr);
-}
 
 std::string withDiagnostics(std::string text, const std::string& diagnostics)
 {
@@ -78,13 +65,7 @@ std::filesystem::path releaseHelperPath()
 
 std::string releasedAmountText(std::uint64_t kibibytes)
 {
-    if (kibibytes < kibibytesPerMebibyte) {
-        return std::to_string(kibibytes) + " KB";
-    }
-    if (kibibytes < kibibytesPerGibibyte) {
-        return decimalText(static_cast<double>(kibibytes) / kibibytesPerMebibyte, 1) + " MB";
-    }
-    return decimalText(static_cast<double>(kibibytes) / kibibytesPerGibibyte, 2) + " GB";
+    return os::kibibyteAmountText(kibibytes);
 }
 
 ReleaseOutcome releaseMemory(ReleaseRoute route)
