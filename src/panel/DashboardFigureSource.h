@@ -23,10 +23,12 @@ class DashboardFigureSource {
 public:
     virtual ~DashboardFigureSource() = default;
 
-    // CPU load since the previous call (user plus system percent); the first
-    // call covers the time since boot. NaN when no tick was counted.
+    // CPU load since the previous call (the figures model's busy percent); the
+    // first call covers the time since boot. NaN when no tick was counted.
     virtual double sampleCPULoad() = 0;
     virtual metrics::MemoryFigures memoryStatistics() = 0;
+    // The memory the total label names, in gigabytes; NaN when unknown.
+    virtual double memoryTotalGigabytes() = 0;
     // The start-up volume read afresh; none on a machine without one.
     virtual std::optional<StorageReading> readStorage() = 0;
     // Degrees Celsius of the CPU package; none where the kernel publishes none.

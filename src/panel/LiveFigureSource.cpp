@@ -3,6 +3,8 @@
 #include "panel/DashboardFigureSource.h"
 
 #include "metrics/VolumeInfo.h"
+#include "metrics/figures/DashboardFigures.h"
+#include "metrics/figures/FigureTexts.h"
 #include "oslinux/kernel/CpuTemperature.h"
 #include "oslinux/kernel/MountedVolumes.h"
 
@@ -11,13 +13,10 @@ namespace {
 
 class LiveFigureSource final : public DashboardFigureSource {
 public:
-    double sampleCPULoad() override
-    {
-        const auto usage = system_.sampleCPUUsage();
-        return usage.user + usage.system;
-    }
+    double sampleCPULoad() override { return figures::cpuLoad(system_.sampleCPUUsage()); }
 
     metrics::MemoryFigures memoryStatistics() override { return metrics::System::memoryStatistics(); }
+    double memoryTotalGigabytes() override { return figures::memoryTotalGigabytes(); }
 
     std::optional<StorageReading> readStorage() override
     {

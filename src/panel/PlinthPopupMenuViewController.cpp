@@ -3,11 +3,12 @@
 #include "ui_PopupMenuView.h"
 
 #include "panel/CommandURLs.h"
-#include "panel/FigureTexts.h"
+#include "panel/TemperatureText.h"
 #include "panel/PanelImages.h"
 #include "panel/ReleasedAmount.h"
 
 #include "Services/LogService.h"
+#include "metrics/figures/FigureTexts.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthPalette.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cmath>
 #include <utility>
 
 namespace vantrel::panel {
@@ -182,7 +184,8 @@ void PlinthPopupMenuViewController::build()
     disk_ = services_.figures->readStorage();
     plinth::setFrame(*ui.cardView3, kCardView);
     setStyledText(*ui.storageLabel, QString::fromStdString(disk_ ? disk_->name : std::string("/")), kTitleStyle);
-    setStyledText(*ui.storageTotalLabel, QString::fromStdString(disk_ ? capacityText(disk_->capacity) : std::string()),
+    setStyledText(*ui.storageTotalLabel,
+                  QString::fromStdString(disk_ ? figures::storageCapacityText(disk_->capacity) : std::string()),
                   kSubTitleStyle);
     setStyledText(*ui.storageValueLabel, QString::fromStdString(texts.lastStorageText), kValueStyle);
     setImage(*ui.releaseStorageButton, "ReleaseStorageIcon");
@@ -191,8 +194,8 @@ void PlinthPopupMenuViewController::build()
 
     plinth::setFrame(*ui.cardView4, kCardView);
     setStyledText(*ui.ramLabel, localized("menu_ram_label"), kTitleStyle);
-    const auto total = memoryTotalText(services_.figures->memoryStatistics());
-    setStyledText(*ui.ramTotalLabel, QString::fromStdString(total.value_or("(GB)")), kSubTitleStyle);
+    const std::string total = figures::memoryTotalText(services_.figures->memoryTotalGigabytes());
+    setStyledText(*ui.ramTotalLabel, QString::fromStdString(total), kSubTitleStyle);
     setStyledText(*ui.ramValueLabel, QString::fromStdString(texts.lastRamText), kValueStyle);
     setImage(*ui.releaseRamButton, "ReleaseRamIcon");
     ui.releaseRamButton->setAccessibleName(localized("menu_release_ram_label"));
@@ -211,22 +214,24 @@ void PlinthPopupMenuViewController::getSystemInfo()
 {
     Ui::PopupMenuView& ui = *ui_;
     LastFigureTexts& texts = *services_.lastFigureTexts;
-    DashboardFigureSource& figures = *services_.figures;
+    DashboardFigureSource& source = *services_.figures;
 
-    if (const auto load = cpuLoadText(figures.sampleCPULoad())) {
+    if (const auto load = figures::panelCPULoadText(source.sampleCPULoad())) {
         texts.setCpuLoadText(*load);
         setFigure(*ui.cpuLoadValueLabel, *load);
     }
     if (disk_) {
-        const std::string free = storageText(disk_->available);
+        const std::string free = figures::storageText(disk_->available);
         texts.setStorageText(free);
         setFigure(*ui.storageValueLabel, free);
     }
-    if (const auto used = usedMemoryText(figures.memoryStatistics().used)) {
-        texts.setRamText(*used);
-        setFigure(*ui.ramValueLabel, *used);
+    // A failed reading keeps the figure last shown, as a CPU load without ticks does.
+    if (const double used = source.memoryStatistics().used; std::isfinite(used)) {
+        const std::string text = figures::usedMemoryText(used);
+        texts.setRamText(text);
+        setFigure(*ui.ramValueLabel, text);
     }
-    const std::string temperature = temperatureText(figures.cpuTemperature());
+    const std::string temperature = temperatureText(source.cpuTemperature());
     texts.setCpuTempText(temperature);
     setFigure(*ui.cpuTempValueLabel, temperature);
 }

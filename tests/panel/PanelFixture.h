@@ -50,6 +50,7 @@ struct ScriptedFigures final : panel::DashboardFigureSource {
         return load;
     }
     metrics::MemoryFigures memoryStatistics() override { return memory; }
+    double memoryTotalGigabytes() override { return 16.3; }
     std::optional<panel::StorageReading> readStorage() override { return storage; }
     std::optional<double> cpuTemperature() override { return temperature; }
     void startNetworkMonitor(metrics::GSNetworkSpeed::Handler handler) override

@@ -1,4 +1,4 @@
-#include "panel/FigureTexts.h"
+#include "panel/TemperatureText.h"
 #include "panel/ReleasedAmount.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +25,11 @@ TEST(ReleasedAmount, KilobytesOfTheLibrarysAmountTexts)
     }
 }
 
-TEST(FigureTexts, CpuLoadMemoryAndStorageTexts)
+TEST(TemperatureText, WholeDegreesOrTheUnitAlone)
 {
-    EXPECT_EQ(cpuLoadText(12.9), "12%");
-    EXPECT_EQ(cpuLoadText(99.99), "99%");
-    EXPECT_FALSE(cpuLoadText(0.0));
-    EXPECT_FALSE(cpuLoadText(std::nan("")));
-    EXPECT_FALSE(cpuLoadText(INFINITY));
-    EXPECT_EQ(usedMemoryText(4.8065185546875), "4.81 GB");
-    metrics::MemoryFigures memory;
-    memory.free = 0.30517578125;
-    memory.active = 1.52587890625;
-    memory.inactive = 1.373291015625;
-    memory.wired = 2.288818359375;
-    memory.compressed = 0.762939453125;
-    memory.speculative = 100.0; // not part of the total
-    EXPECT_EQ(memoryTotalText(memory), "(6GB)");
-    EXPECT_EQ(storageText(0), "Zero KB");
-    EXPECT_EQ(capacityText(500068036608), "(500.07 GB)");
+    EXPECT_EQ(temperatureText(47.5), "48°C");
     EXPECT_EQ(temperatureText(std::nullopt), "°C");
+    EXPECT_EQ(temperatureText(std::nan("")), "°C");
 }
 
 } // namespace

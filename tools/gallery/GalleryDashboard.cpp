@@ -20,6 +20,7 @@ public:
         memory.used = 9.63;
         return memory;
     }
+    double memoryTotalGigabytes() override { return 16.0; }
     std::optional<vantrel::panel::StorageReading> readStorage() override
     {
         return vantrel::panel::StorageReading{"System", 500068036608, 212437000000};
