@@ -239,8 +239,8 @@ void PlinthPopupMenuViewController::getSystemInfo()
 void PlinthPopupMenuViewController::networkSpeedChanged(const std::optional<std::string>& downloadText,
                                                         const std::optional<std::string>& uploadText)
 {
-    setStyledText(*ui_->downValueLabel, QString::fromStdString(downloadText.value_or("0 KB/s")), kValueStyle);
-    setStyledText(*ui_->upValueLabel, QString::fromStdString(uploadText.value_or("0 KB/s")), kValueStyle);
+    setFigure(*ui_->downValueLabel, downloadText.value_or("0 KB/s"));
+    setFigure(*ui_->upValueLabel, uploadText.value_or("0 KB/s"));
 }
 
 void PlinthPopupMenuViewController::scheduleRefreshTimer()
