@@ -239,8 +239,8 @@ void PlinthPopupMenuViewController::getSystemInfo()
 void PlinthPopupMenuViewController::networkSpeedChanged(const std::optional<std::string>& downloadText,
                                                         const std::optional<std::string>& uploadText)
 {
-    setFigure(*ui_->downValueLabel, downloadText.value_or("0 KB/s"));
-    setFigure(*ui_->upValueLabel, uploadText.value_or("0 KB/s"));
+    setFigure(*ui_->downValueLabel, figures::rateTextOrInitial(downloadText));
+    setFigure(*ui_->upValueLabel, figures::rateTextOrInitial(uploadText));
 }
 
 void PlinthPopupMenuViewController::scheduleRefreshTimer()
