@@ -32,14 +32,25 @@ void BackgroundFileSink::holdForLaunchHeader(const spdlog::details::log_msg& mes
     launchHeader_.append(formatted.data(), formatted.size());
 }
 
+void BackgroundFileSink::openForLaunch()
+{
+    // An empty line writes nothing itself, but its batch opens the file and writes the header.
+    enqueue({});
+}
+
 void BackgroundFileSink::sink_it_(const spdlog::details::log_msg& message)
 {
     spdlog::memory_buf_t formatted;
     formatter_->format(message, formatted);
+    enqueue(std::string(formatted.data(), formatted.size()));
+}
+
+void BackgroundFileSink::enqueue(std::string line)
+{
     bool wake = false;
     {
         std::lock_guard lock(queueMutex_);
-        queue_.emplace_back(formatted.data(), formatted.size());
+        queue_.push_back(std::move(line));
         ++queuedLines_;
         wake = writerSleeping_;
         writerSleeping_ = false;

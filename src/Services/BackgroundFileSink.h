@@ -45,12 +45,16 @@ public:
     // and not at all when no line ever goes to the file.
     void holdForLaunchHeader(const spdlog::details::log_msg& message);
 
+    // Opens the file and writes the launch header now, without a line of its own.
+    void openForLaunch();
+
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override;
     // Waits until every line queued so far has been written or given up.
     void flush_() override;
 
 private:
+    void enqueue(std::string line);
     void writeLoop(std::stop_token stop);
     void write(const std::vector<std::string>& batch);
     void tell(const std::string& message) noexcept;

@@ -126,6 +126,13 @@ void LogFacility::writeApplicationDetails()
     }
 }
 
+void LogFacility::openFileForLaunch()
+{
+    if (fileSink_) {
+        fileSink_->openForLaunch();
+    }
+}
+
 void LogFacility::flush()
 {
     if (fileLogger_) {

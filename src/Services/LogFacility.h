@@ -27,6 +27,10 @@ public:
     // file just before the launch's first line there).
     void writeApplicationDetails();
 
+    // The desktop agent's launch: the file and its launch header come into being
+    // now rather than at the first line for the file.
+    void openFileForLaunch();
+
     // Waits until the file destination has written (or given up) every line so far.
     void flush();
 

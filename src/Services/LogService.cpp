@@ -42,6 +42,11 @@ LogServiceConfigure LogServiceConfigure::shared()
     return instance;
 }
 
+void openLogFileForLaunch()
+{
+    LogServiceConfigure::shared().log->openFileForLaunch();
+}
+
 void writeLogMessage(LogLevel level, std::string message)
 {
     const auto configure = LogServiceConfigure::shared();

@@ -56,6 +56,10 @@ template <typename Value> std::string describe(const Value& value)
     }
 }
 
+// The desktop agent's launch makes the log file and writes its launch header at
+// once; a headless command leaves the file alone until a line goes to it.
+void openLogFileForLaunch();
+
 // Writes one message at a level with the wrapper's origin; the wrappers call it.
 void writeLogMessage(LogLevel level, std::string message);
 

@@ -52,8 +52,10 @@ void AppDelegate::applicationDidFinishLaunching()
         std::string(identifiers::quitNotificationName), std::string(identifiers::mainAppBundleIdentifier),
         [this] { terminate(); });
 
-    // 2. The UI configuration; its log line brings up the log file.
+    // 2. The UI configuration; its log line is the logging's first use, and this
+    // launch's header goes to the log file now.
     loadUIConfiguration();
+    openLogFileForLaunch();
     if (!quitObserver_->isObserving()) {
         logError("No session bus: the main application cannot ask the agent to quit.");
     }

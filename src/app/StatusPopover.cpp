@@ -59,6 +59,9 @@ void StatusPopover::show(bool translucent)
     }
     if (content_) {
         content_->viewWillAppear();
+        // The build step of the appearing sets the view's size from the
+        // configuration in force; the placement needs that size.
+        window_->adjustSize();
     }
     if (delegate_) {
         delegate_->popoverWillShow();
