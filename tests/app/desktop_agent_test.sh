@@ -3,9 +3,9 @@
 # tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
 # driven with xdotool, each case on a private session bus of its own.
 #   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
-# CASE: tray | quit | single-instance | status-notifier
+# CASE: tray | quit | single-instance | status-notifier | atspi
 set -euo pipefail
-agent=$1 watcher=$2 artefacts=$3 case=$4
+agent=$1 watcher=$2 artefacts=$3 case=$4 reader=${5:-}
 
 if [ -z "${VANTREL_TEST_DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "no test display or no xdotool (scripts/setup --tests; source scripts/test-services.sh)"
@@ -78,6 +78,19 @@ send_quit() {
 }
 
 case $case in
+atspi)
+  # The open panel read as a screen reader reads it, against /proc and statvfs.
+  launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] && /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "no AT-SPI (scripts/setup --tests)"; exit 77; }
+  "$launcher" --launch-immediately &
+  pids+=($!)
+  sleep 0.5
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en
+  start_agent
+  press_on_icon 1
+  eventually popover_shown || fail "a press on the icon did not map the popover"
+  /usr/bin/python3 "$reader" --attach vantrelmenu || fail "the panel read over AT-SPI does not show the machine's figures"
+  ;;
 tray)
   xmessage -geometry 300x100+100+400 "another client" >/dev/null 2>&1 &
   pids+=($!)

@@ -63,6 +63,8 @@ def main():
     except ImportError:
         print("SKIP: python3-pyatspi is not installed")
         sys.exit(77)
+    if not os.environ.get("DISPLAY") and os.environ.get("VANTREL_TEST_DISPLAY"):
+        os.environ["DISPLAY"] = os.environ["VANTREL_TEST_DISPLAY"]
     if not os.environ.get("DISPLAY"):
         print("SKIP: no display (scripts/test-services.sh starts one)")
         sys.exit(77)
@@ -70,9 +72,13 @@ def main():
     if not os.path.exists(launcher):
         print("SKIP: at-spi-bus-launcher is not installed")
         sys.exit(77)
-    bus = subprocess.Popen([launcher, "--launch-immediately"])
+    # With --attach NAME the panel is already open (the agent in the tray, on an
+    # accessibility bus of the caller's); otherwise the test host shows it here.
+    attach = host == "--attach"
+    application_name = sys.argv[2] if attach else HOST_NAME
+    bus = None if attach else subprocess.Popen([launcher, "--launch-immediately"])
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANGUAGE="en")
-    panel = subprocess.Popen([host, "60"], env=environment)
+    panel = None if attach else subprocess.Popen([host, "60"], env=environment)
     try:
         application = None
         deadline = time.monotonic() + 30
@@ -81,7 +87,7 @@ def main():
             desktop = pyatspi.Registry.getDesktop(0)
             for index in range(desktop.childCount):
                 candidate = desktop.getChildAtIndex(index)
-                if candidate is not None and candidate.name == HOST_NAME:
+                if candidate is not None and candidate.name == application_name:
                     application = candidate
         if application is None:
             fail("the dashboard did not appear on the accessibility bus")
@@ -93,7 +99,7 @@ def main():
 
         storage = card_holding(application, "Scan for junk files")
         ram = card_holding(application, "Release memory")
-        stats = os.statvfs("/")
+        stats = os.statvfs(os.path.expanduser("~"))  # the volume holding the home folder
         memory = meminfo()
         print("storage card:", storage)
         print("RAM card:", ram)
@@ -122,10 +128,10 @@ def main():
             fail("RAM total %r against MemTotal %d" % (ram[1], memory["MemTotal"]))
         print("PASS")
     finally:
-        panel.terminate()
-        panel.wait()
-        bus.terminate()
-        bus.wait()
+        for process in (panel, bus):
+            if process is not None:
+                process.terminate()
+                process.wait()
 
 
 if __name__ == "__main__":
