@@ -1,8 +1,9 @@
 #include "metrics/GSNetworkSpeed.h"
 
+#include "oslinux/text/ByteCountFormatter.h"
+
 #include "oslinux/desktop/NotificationCenter.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace vantrel::metrics {
@@ -88,17 +89,7 @@ void GSNetworkSpeed::checkNetworkSpeed()
 
 std::string GSNetworkSpeed::stringWithbytes(double bytes)
 {
-    char text[64];
-    if (bytes < 1024.0) {
-        std::snprintf(text, sizeof text, "%.1f B", bytes);
-    } else if (bytes < 1048576.0) {
-        std::snprintf(text, sizeof text, "%.1f KB", bytes * 0.0009765625);
-    } else if (bytes < 1073741824.0) {
-        std::snprintf(text, sizeof text, "%.1f MB", bytes * (1.0 / 1048576.0));
-    } else {
-        std::snprintf(text, sizeof text, "%.1f GB", bytes * (1.0 / 1073741824.0));
-    }
-    return text;
+    return os::binaryUnitText(bytes);
 }
 
 } // namespace vantrel::metrics

@@ -37,8 +37,8 @@ std::string storageTexts(const StorageFigures& storage)
 std::string snapshotLine(const DashboardFigures& figures)
 {
     return "CPU " + figures.cpu.text + "  RAM " + figures.ram.usedText + " " + figures.ram.totalText + "  Storage " +
-           storageTexts(figures.storage) + "  Down " + figures.network.downloadText +
-           "  Up " + figures.network.uploadText;
+           storageTexts(figures.storage) + "  Down " + figures.network.downloadText + "  Up " +
+           figures.network.uploadText;
 }
 
 nlohmann::json snapshotJSON(const DashboardFigures& figures, double intervalSeconds)
@@ -46,8 +46,8 @@ nlohmann::json snapshotJSON(const DashboardFigures& figures, double intervalSeco
     nlohmann::json object = {
         {"text", snapshotLine(figures)},
         {"tooltip", "CPU " + figures.cpu.text + "\nRAM " + figures.ram.usedText + " " + figures.ram.totalText +
-                        "\nStorage " + storageTexts(figures.storage) + "\nDown " +
-                        figures.network.downloadText + "\nUp " + figures.network.uploadText},
+                        "\nStorage " + storageTexts(figures.storage) + "\nDown " + figures.network.downloadText +
+                        "\nUp " + figures.network.uploadText},
         {"interval", intervalSeconds},
         {"cpu", {{"text", figures.cpu.text}, {"percent", numberOrNull(figures.cpu.load)}}},
         {"memory",
