@@ -25,6 +25,7 @@ struct FolderTotal {
     std::filesystem::path folder;
     std::size_t files = 0;
     std::int64_t bytes = 0;
+    std::string refusal; // why the folder was not scanned; empty when it was
 };
 
 struct Scan {
@@ -37,6 +38,7 @@ struct Scan {
 Scan scanUserJunk()
 {
     Scan scan;
+    vigil::ScanReport report;
     const auto folders = vigil::userJunkFolders();
     std::vector<std::string> urls;
     for (const auto& folder : folders) {
@@ -45,15 +47,21 @@ Scan scanUserJunk()
     }
     {
         CommandDispatcher dispatcher;
-        std::promise<std::vector<FileModel>> answer;
+        std::promise<vigil::ScanReport> answer;
         auto result = answer.get_future();
-        JunkFileScanService::scanJunkFile(
-            urls, [&answer](std::vector<FileModel> files) { answer.set_value(std::move(files)); });
-        scan.files = result.get();
+        JunkFileScanService::scanJunkFolders(
+            urls, [&answer](vigil::ScanReport found) { answer.set_value(std::move(found)); });
+        report = result.get();
+        scan.files = std::move(report.files);
     }
     std::map<std::filesystem::path, FolderTotal*> byFolder;
     for (auto& total : scan.folders) {
         byFolder.emplace(total.folder, &total);
+    }
+    for (auto& refused : report.refusedFolders) {
+        if (auto found = byFolder.find(refused.folder); found != byFolder.end()) {
+            found->second->refusal = std::move(refused.reason);
+        }
     }
     for (const auto& file : scan.files) {
         if (auto found = byFolder.find(file.scannedFolder()); found != byFolder.end()) {
@@ -79,6 +87,10 @@ std::string filesText(std::size_t count)
 void printTable(const Scan& scan)
 {
     for (const auto& total : scan.folders) {
+        if (!total.refusal.empty()) {
+            std::printf("%s: not scanned: %s\n", total.folder.c_str(), total.refusal.c_str());
+            continue;
+        }
         const char* rule = vigil::ruleForFolder(total.folder) == vigil::JunkRule::everyFile ? "" : " (log files)";
         std::printf("%s%s: %s, %s\n", total.folder.c_str(), rule, filesText(total.files).c_str(),
                     byteCount(total.bytes).c_str());
@@ -90,10 +102,14 @@ void printJson(const Scan& scan)
 {
     auto folders = nlohmann::json::array();
     for (const auto& total : scan.folders) {
-        folders.push_back({{"path", total.folder.string()},
-                           {"logFilesOnly", vigil::ruleForFolder(total.folder) == vigil::JunkRule::logFilesOnly},
-                           {"files", total.files},
-                           {"bytes", total.bytes}});
+        nlohmann::json folder{{"path", total.folder.string()},
+                              {"logFilesOnly", vigil::ruleForFolder(total.folder) == vigil::JunkRule::logFilesOnly},
+                              {"files", total.files},
+                              {"bytes", total.bytes}};
+        if (!total.refusal.empty()) {
+            folder["refused"] = total.refusal;
+        }
+        folders.push_back(std::move(folder));
     }
     const nlohmann::json document{{"folders", folders}, {"files", scan.totalFiles}, {"bytes", scan.totalBytes}};
     // Folder names need not be UTF-8; such bytes print as U+FFFD rather than failing.

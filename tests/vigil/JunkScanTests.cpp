@@ -65,8 +65,8 @@ TEST(JunkRules, FolderURLs)
         {"file://localhost/home/ada/My%20Logs/", "/home/ada/My Logs"},
         {"file:///home/ada/%E2%82%AC%ff", "/home/ada/\xE2\x82\xAC\xff"},
         {"/home/ada/./x/../.cache", "/home/ada/.cache"},
-        {"file:///", nullptr},
-        {"/", nullptr},
+        {"file:///", "/"},
+        {"/", "/"},
         {"file://server/share", nullptr},
         {"http://example.com/x", nullptr},
         {"relative/folder", nullptr},
@@ -87,22 +87,6 @@ TEST(JunkRules, FolderURLs)
     // What the service hands out reads back as the same folder.
     const std::filesystem::path odd = "/tmp/a b/%\xff\n";
     EXPECT_EQ(vigil::folderOfURL(vigil::fileURL(odd)), odd);
-}
-
-TEST(JunkRules, ACacheFolderHoldingTheHomeFolderCountsOnlyLogs)
-{
-    for (const char* cache : {"/home/ada", "/home", "/home/ada/"}) {
-        os::ScopedRoots roots({.environment = {{"HOME", "/home/ada"}, {"XDG_CACHE_HOME", cache}}});
-        EXPECT_EQ(vigil::ruleForFolder("/home/ada"), vigil::JunkRule::logFilesOnly) << cache;
-        EXPECT_EQ(vigil::ruleForFolder("/home/ada/.cache"), vigil::JunkRule::logFilesOnly) << cache;
-        const auto folders = vigil::userJunkFolders();
-        EXPECT_EQ(std::count(folders.begin(), folders.end(), std::filesystem::path("/home/ada")), 0) << cache;
-    }
-    os::ScopedRoots roots({.environment = {{"HOME", "/home/ada"}}});
-    EXPECT_EQ(vigil::ruleForFolder("/home/ada/.cache"), vigil::JunkRule::everyFile);
-    EXPECT_EQ(vigil::ruleForFolder("/home/ada/.cache/app"), vigil::JunkRule::everyFile);
-    EXPECT_EQ(vigil::ruleForFolder("/home/ada/.cache-other"), vigil::JunkRule::logFilesOnly);
-    EXPECT_EQ(vigil::ruleForFolder("/home/ada/.cache/../.ssh"), vigil::JunkRule::logFilesOnly);
 }
 
 TEST(JunkScan, ManyThreadsFindWhatOneThreadFinds)

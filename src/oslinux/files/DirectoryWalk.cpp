@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -54,7 +55,9 @@ EntryKind kindOfEntryType(unsigned char type)
     }
 }
 
-constexpr unsigned statusFields = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+constexpr unsigned statusFields =
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+constexpr int locationOpenFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 std::optional<FileStatus> statusFromStatx(int folder, const char* name, int flags, std::error_code& error)
 {
@@ -74,6 +77,9 @@ std::optional<FileStatus> statusFromStatx(int folder, const char* name, int flag
                      .changedSeconds = record.stx_ctime.tv_sec,
                      .changedNanoseconds = record.stx_ctime.tv_nsec},
         .mountRoot = (record.stx_attributes & record.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0,
+        .owner = record.stx_uid,
+        .group = record.stx_gid,
+        .permissions = static_cast<std::uint32_t>(record.stx_mode & 07777),
     };
 }
 
@@ -116,6 +122,63 @@ std::optional<FileStatus> statusOf(const FileDescriptor& handle, std::error_code
 std::optional<FileStatus> statusAt(const FileDescriptor& folder, std::string_view name, std::error_code& error)
 {
     return statusFromStatx(folder.get(), name.data(), 0, error);
+}
+
+FileDescriptor openFolderAt(const FileDescriptor& parent, const std::filesystem::path& path, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::openat(parent.get(), path.c_str(), folderOpenFlags);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileDescriptor(descriptor);
+}
+
+FileDescriptor openFolderLocation(const std::filesystem::path& path, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::open(path.c_str(), locationOpenFlags);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileDescriptor(descriptor);
+}
+
+FileDescriptor openParentLocation(const FileDescriptor& folder, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::openat(folder.get(), "..", locationOpenFlags);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileDescriptor(descriptor);
+}
+
+FileDescriptor openLink(const std::filesystem::path& path, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileDescriptor(descriptor);
+}
+
+std::optional<std::string> linkTarget(const FileDescriptor& link, std::error_code& error)
+{
+    error.clear();
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(link.get(), "", target.data(), target.size());
+    if (length < 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(length) >= target.size()) {
+        error = std::make_error_code(std::errc::filename_too_long);
+        return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    return target;
 }
 
 bool removeFileAt(const FileDescriptor& folder, std::string_view name, std::error_code& error)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -41,6 +42,10 @@ struct FileStatus {
     // The root of a mount: another file system, or a bind mount of the same one
     // (which shares its device number, so only this tells it apart).
     bool mountRoot = false;
+    // Owner, group and permission bits (the mode without its type).
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint32_t permissions = 0;
 };
 
 // Opens a folder by path; a symbolic link as the last component is refused (ELOOP).
@@ -56,6 +61,23 @@ std::optional<FileStatus> statusOf(const FileDescriptor& handle, std::error_code
 
 // The status of `name` inside `folder`, not following a link.
 std::optional<FileStatus> statusAt(const FileDescriptor& folder, std::string_view name, std::error_code& error);
+
+// Opens `path` inside `parent` (relative to it, or absolute) as a folder; links on the
+// way are followed, a link as the last component is refused (ELOOP).
+FileDescriptor openFolderAt(const FileDescriptor& parent, const std::filesystem::path& path, std::error_code& error);
+
+// A handle that only names a folder (O_PATH), for statuses and walking up, never
+// for reading; every link on the way, the last one included, is followed.
+FileDescriptor openFolderLocation(const std::filesystem::path& path, std::error_code& error);
+
+// The folder holding `folder` ("..", a location handle); the root's parent is the root.
+FileDescriptor openParentLocation(const FileDescriptor& folder, std::error_code& error);
+
+// A handle on a symbolic link itself (O_PATH | O_NOFOLLOW), for its status and its target.
+FileDescriptor openLink(const std::filesystem::path& path, std::error_code& error);
+
+// The target text of the link open at `link` (see openLink).
+std::optional<std::string> linkTarget(const FileDescriptor& link, std::error_code& error);
 
 // Removes the file (never a folder) `name` inside `folder`.
 bool removeFileAt(const FileDescriptor& folder, std::string_view name, std::error_code& error);

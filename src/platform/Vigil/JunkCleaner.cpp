@@ -2,6 +2,7 @@
 
 #include "oslinux/text/ByteCountFormatter.h"
 #include "platform/Vigil/FolderQueue.h"
+#include "platform/Vigil/JunkFolderCheck.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -16,7 +17,7 @@ struct FolderPlan {
     std::vector<FolderPlan*> subfolders;
 };
 
-enum class Refusal { changed, gone, permission, other };
+enum class Refusal { changed, gone, permission, other, notJunkFolder };
 
 Refusal refusalOf(const std::error_code& error)
 {
@@ -42,6 +43,7 @@ void add(CleanReport& total, const CleanReport& part)
     total.alreadyGone += part.alreadyGone;
     total.permissionDenied += part.permissionDenied;
     total.otherErrors += part.otherErrors;
+    total.keptRefused += part.keptRefused;
 }
 
 void count(CleanReport& report, Refusal refusal, std::size_t files)
@@ -58,6 +60,9 @@ void count(CleanReport& report, Refusal refusal, std::size_t files)
         break;
     case Refusal::other:
         report.otherErrors += files;
+        break;
+    case Refusal::notJunkFolder:
+        report.keptRefused += files;
         break;
     }
 }
@@ -94,14 +99,16 @@ public:
 
     CleanReport run(unsigned threads)
     {
+        const JunkFolderCheck check;
         for (FolderPlan* top : scannedFolders_) {
-            std::error_code error;
-            auto handle = os::openFolder(top->folder->name, error);
-            if (!handle.isOpen()) {
-                refuse(report_, *top, refusalOf(error));
-                continue;
+            auto access = check.open(top->folder->name);
+            if (!access.refusal.empty()) {
+                refuse(report_, *top, Refusal::notJunkFolder);
+            } else if (!access.allowed()) {
+                refuse(report_, *top, refusalOf(access.error));
+            } else {
+                queue_.add(CleanWork{top, std::move(access.handle)});
             }
-            queue_.add(CleanWork{top, std::move(handle)});
         }
         queue_.runOnThreads(threads, [this] { work(); });
         return report_;
@@ -220,6 +227,9 @@ std::string describeClean(const CleanReport& report)
     }
     if (report.otherErrors > 0) {
         text += " Could not delete " + files(report.otherErrors) + ": other errors.";
+    }
+    if (report.keptRefused > 0) {
+        text += " Kept " + files(report.keptRefused) + " in folders that are not your own cache or log folders.";
     }
     return text;
 }

@@ -2,6 +2,9 @@
 // The junk clean: deletes the files of a scan that are still the very files the
 // scan found, and keeps and counts everything else.
 //
+// Each scanned folder is checked again as the scan checked it (JunkFolderCheck.h):
+// a folder that is no longer one the clean may work in keeps all its files.
+//
 // It walks down from each scanned folder through directory handles, on a few
 // threads sharing one queue of folders (FolderQueue.h). Every folder is opened
 // with O_NOFOLLOW relative to its parent and entered only if it is still the
@@ -32,8 +35,9 @@ struct CleanReport {
     std::size_t alreadyGone = 0;      // no longer there; nothing to do
     std::size_t permissionDenied = 0; // not deleted: no right to
     std::size_t otherErrors = 0;      // not deleted: any other failure
+    std::size_t keptRefused = 0;      // not deleted: their folder is not the user's own cache or log folder
 
-    std::size_t failures() const { return permissionDenied + otherErrors; }
+    std::size_t failures() const { return permissionDenied + otherErrors + keptRefused; }
 };
 
 struct CleanOptions {

@@ -11,21 +11,31 @@ namespace vantrel::vigil {
 
 void JunkFileScanService::scanJunkFile(std::vector<std::string> urls, ScanFinish finish)
 {
+    scanJunkFolders(std::move(urls),
+                    [finish = std::move(finish)](ScanReport report) { finish(std::move(report.files)); });
+}
+
+void JunkFileScanService::scanJunkFolders(std::vector<std::string> urls, ReportFinish finish)
+{
     dispatch::current().asyncGlobal([urls = std::move(urls), finish = std::move(finish)] {
-        std::vector<FileModel> files;
+        ScanReport report;
         try {
             std::vector<JunkFolder> folders;
+            std::vector<RefusedFolder> notFolders;
             for (const auto& url : urls) {
                 if (auto folder = folderOfURL(url)) {
                     folders.push_back(JunkFolder{.path = *folder, .rule = ruleForFolder(*folder)});
+                } else {
+                    notFolders.push_back(RefusedFolder{.folder = url, .reason = "not a local folder"});
                 }
             }
-            files = scanFolders(folders).files;
+            report = scanFolders(folders);
+            report.refusedFolders.insert(report.refusedFolders.begin(), notFolders.begin(), notFolders.end());
         } catch (const std::exception&) {
             // Out of memory or threads: an empty result rather than no answer at all.
-            files.clear();
+            report = ScanReport{};
         }
-        finish(std::move(files));
+        finish(std::move(report));
     });
 }
 

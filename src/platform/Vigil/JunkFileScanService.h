@@ -4,6 +4,7 @@
 // scanned folders is in JunkScanner.h and JunkCleaner.h.
 
 #include "platform/Vigil/FileModel.h"
+#include "platform/Vigil/JunkScanner.h"
 
 #include <functional>
 #include <string>
@@ -22,11 +23,16 @@ public:
     };
 
     using ScanFinish = std::function<void(std::vector<FileModel> files)>;
+    using ReportFinish = std::function<void(ScanReport report)>;
 
     // On a worker of the global queue: scans the folders named by `urls` (file
     // URLs or absolute paths; anything else is left out) and calls `finish`
     // exactly once, on that worker, with what it found.
     static void scanJunkFile(std::vector<std::string> urls, ScanFinish finish);
+
+    // The same scan, with the whole report: also the folders it refused and why
+    // (a URL that names no local folder among them).
+    static void scanJunkFolders(std::vector<std::string> urls, ReportFinish finish);
 
     // Deletes the files of a scan, synchronously; the message says what was
     // deleted and what was kept and why.

@@ -2,6 +2,7 @@
 
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/files/UserFolders.h"
+#include "platform/Vigil/JunkFolderCheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,26 +26,14 @@ std::filesystem::path normalFolder(const std::filesystem::path& folder)
     return normal;
 }
 
-bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer)
-{
-    const auto relative = inner.lexically_relative(outer);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-std::optional<std::filesystem::path> usableCacheFolder()
+// The cache folder as named, whatever it names: the folder check refuses what is not the user's.
+std::optional<std::filesystem::path> namedCacheFolder()
 {
     auto cache = os::cachesFolder();
     if (!cache || !cache->is_absolute()) {
         return std::nullopt;
     }
-    const auto folder = normalFolder(*cache);
-    if (folder == folder.root_path()) {
-        return std::nullopt;
-    }
-    if (const auto home = os::homeFolder(); home && isWithin(normalFolder(*home), folder)) {
-        return std::nullopt;
-    }
-    return folder;
+    return normalFolder(*cache);
 }
 
 std::optional<std::filesystem::path> xdgFolder(const char* variable, const char* defaultBelowHome)
@@ -119,9 +108,14 @@ bool admits(JunkRule rule, std::string_view fileName)
 
 JunkRule ruleForFolder(const std::filesystem::path& folder)
 {
-    const auto cache = usableCacheFolder();
-    const auto normal = normalFolder(folder);
-    if (cache && (normal == *cache || isWithin(normal, *cache))) {
+    const JunkFolderCheck check;
+    const auto access = check.open(folder);
+    if (access.allowed()) {
+        return check.ruleFor(access);
+    }
+    // A missing or refused folder holds no junk; its rule only says what it would count.
+    const auto cache = namedCacheFolder();
+    if (access.refusal.empty() && cache && normalFolder(folder) == *cache) {
         return JunkRule::everyFile;
     }
     return JunkRule::logFilesOnly;
@@ -146,7 +140,7 @@ std::optional<std::filesystem::path> folderOfURL(std::string_view url)
         return std::nullopt;
     }
     auto folder = normalFolder(*path);
-    if (!folder.is_absolute() || folder == folder.root_path()) {
+    if (!folder.is_absolute()) {
         return std::nullopt;
     }
     return folder;
@@ -155,7 +149,7 @@ std::optional<std::filesystem::path> folderOfURL(std::string_view url)
 std::vector<std::filesystem::path> userJunkFolders()
 {
     std::vector<std::filesystem::path> folders;
-    if (auto cache = usableCacheFolder()) {
+    if (auto cache = namedCacheFolder()) {
         folders.push_back(*cache);
     }
     if (auto state = xdgFolder("XDG_STATE_HOME", ".local/state")) {

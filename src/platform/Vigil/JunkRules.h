@@ -10,9 +10,10 @@
 //     "<name>.log.old". Shell and editor history, recently-used lists, session
 //     and other state live beside them and are never junk.
 // A scanned folder gets the every-file rule only when it is the cache folder or
-// lies inside it; every other folder, whoever asks for it, gets the log-file rule.
-// A cache folder that is the home folder or contains it (a mistaken
-// XDG_CACHE_HOME) gets the log-file rule too.
+// lies inside it (by device and inode); every other folder, whoever asks for it,
+// gets the log-file rule. A cache folder that the folder check refuses (a
+// mistaken XDG_CACHE_HOME naming the home folder, a system folder, someone
+// else's folder; see JunkFolderCheck.h) is no cache at all.
 
 #include <filesystem>
 #include <optional>
@@ -35,10 +36,12 @@ bool admits(JunkRule rule, std::string_view fileName);
 JunkRule ruleForFolder(const std::filesystem::path& folder);
 
 // A folder named by a file URL ("file:///home/ada/.cache", percent-encoded, host
-// empty or "localhost") or by an absolute path; none for anything else or for "/".
+// empty or "localhost") or by an absolute path; none for anything else. Whether
+// the folder may be scanned is the folder check's to say, "/" included.
 std::optional<std::filesystem::path> folderOfURL(std::string_view url);
 
-// The user's junk folders, in the order the panels show them.
+// The user's junk folders as their variables name them, in the order the panels
+// show them; the scan refuses those that are not the user's own.
 std::vector<std::filesystem::path> userJunkFolders();
 
 } // namespace vantrel::vigil

@@ -2,6 +2,7 @@
 
 #include "oslinux/files/MemoryAdvice.h"
 #include "platform/Vigil/FolderQueue.h"
+#include "platform/Vigil/JunkFolderCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -58,7 +59,17 @@ class Scan {
 public:
     explicit Scan(unsigned threads) : threads_(threads) {}
 
-    void add(FolderWork work) { queue_.add(std::move(work)); }
+    // False when the folder is already being scanned (named twice, or reached through a link).
+    bool addScanned(FolderWork work)
+    {
+        const FolderIdentity identity{work.folder->device, work.folder->inode};
+        if (std::find(scanned_.begin(), scanned_.end(), identity) != scanned_.end()) {
+            return false;
+        }
+        scanned_.push_back(identity);
+        queue_.add(std::move(work));
+        return true;
+    }
 
     void countUnreadable() { unreadable_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -114,7 +125,7 @@ private:
             return std::nullopt;
         }
         const auto status = os::statusOf(handle, error);
-        if (!status || status->identity.device != parent.device || status->mountRoot) {
+        if (!status || status->identity.device != parent.device || status->mountRoot || isScannedOnItsOwn(*status)) {
             return std::nullopt;
         }
         auto folder = std::make_shared<ScannedFolder>(ScannedFolder{.parent = parent.folder,
@@ -176,7 +187,18 @@ private:
         }
     }
 
+    // A folder inside another scanned folder is left to its own scan and rule.
+    bool isScannedOnItsOwn(const os::FileStatus& status) const
+    {
+        if (scanned_.size() < 2) {
+            return false;
+        }
+        const FolderIdentity identity{status.identity.device, status.identity.inode};
+        return std::find(scanned_.begin(), scanned_.end(), identity) != scanned_.end();
+    }
+
     const unsigned threads_;
+    std::vector<FolderIdentity> scanned_; // the scanned folders; set before the threads start
     FolderQueue<FolderWork> queue_;
     std::mutex mutex_; // guards found_
     std::atomic<std::size_t> unreadable_{0};
@@ -188,28 +210,32 @@ private:
 ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions options)
 {
     Scan scan(workerCount(options.threads));
+    std::vector<RefusedFolder> refused;
+    const JunkFolderCheck check;
     for (const auto& folder : folders) {
-        std::error_code error;
-        auto handle = os::openFolder(folder.path, error);
-        if (!handle.isOpen()) {
-            // A missing folder has no junk; a link in its place is not followed.
-            if (isUnreadable(error)) {
+        auto access = check.open(folder.path);
+        if (!access.refusal.empty()) {
+            refused.push_back(RefusedFolder{.folder = folder.path, .reason = std::move(access.refusal)});
+            continue;
+        }
+        if (!access.allowed()) {
+            // A missing folder has no junk.
+            if (isUnreadable(access.error)) {
                 scan.countUnreadable();
             }
             continue;
         }
-        const auto status = os::statusOf(handle, error);
-        if (!status) {
-            continue;
-        }
-        auto scanned = std::make_shared<ScannedFolder>(ScannedFolder{
-            .name = folder.path.string(), .device = status->identity.device, .inode = status->identity.inode});
-        scan.add(FolderWork{.folder = std::move(scanned),
-                            .handle = std::move(handle),
-                            .device = status->identity.device,
-                            .rule = folder.rule});
+        const auto& identity = access.status.identity;
+        auto scanned = std::make_shared<ScannedFolder>(
+            ScannedFolder{.name = folder.path.string(), .device = identity.device, .inode = identity.inode});
+        scan.addScanned(FolderWork{.folder = std::move(scanned),
+                                   .handle = std::move(access.handle),
+                                   .device = identity.device,
+                                   .rule = folder.rule});
     }
-    return scan.run();
+    auto report = scan.run();
+    report.refusedFolders = std::move(refused);
+    return report;
 }
 
 } // namespace vantrel::vigil

@@ -1,0 +1,320 @@
+#include "platform/Vigil/JunkFolderCheck.h"
+
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/files/UserFolders.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace vantrel::vigil {
+namespace {
+
+// Deeper than any real tree; a walk up that goes on longer is not trusted.
+constexpr int deepestWalkUp = 4096;
+
+// Refused with everything inside them.
+constexpr std::string_view systemTrees[] = {"/etc", "/usr",   "/var",   "/boot",   "/opt", "/srv",  "/bin", "/sbin",
+                                            "/lib", "/lib32", "/lib64", "/libx32", "/dev", "/proc", "/sys", "/snap"};
+// Refused themselves; what lies inside them is judged on its own.
+constexpr std::string_view systemFolders[] = {"/",    "/root",  "/tmp",       "/run", "/run/user",
+                                              "/mnt", "/media", "/run/media", "/home"};
+// Inside a system tree, yet holding the users' own folders.
+constexpr std::string_view openInsideTrees[] = {"/var/tmp", "/var/home"};
+// The temporary folders, where anyone, root included, may keep a folder of their own.
+constexpr std::string_view temporaryFolders[] = {"/tmp", "/var/tmp"};
+
+bool contains(const std::vector<FolderIdentity>& identities, const FolderIdentity& identity)
+{
+    return std::find(identities.begin(), identities.end(), identity) != identities.end();
+}
+
+bool containsAny(const std::vector<FolderIdentity>& identities, const std::vector<FolderIdentity>& candidates)
+{
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](const FolderIdentity& candidate) { return contains(identities, candidate); });
+}
+
+FolderIdentity identityOf(const os::FileStatus& status)
+{
+    return {status.identity.device, status.identity.inode};
+}
+
+// The folder at `path`, every link followed; none when there is no folder there.
+std::optional<FolderIdentity> folderAt(const std::filesystem::path& path, os::FileDescriptor* keep = nullptr)
+{
+    std::error_code error;
+    auto handle = os::openFolderLocation(path, error);
+    if (!handle.isOpen()) {
+        return std::nullopt;
+    }
+    const auto status = os::statusOf(handle, error);
+    if (!status) {
+        return std::nullopt;
+    }
+    if (keep != nullptr) {
+        *keep = std::move(handle);
+    }
+    return identityOf(*status);
+}
+
+void addSystemFolder(std::vector<FolderIdentity>& identities, std::string_view path)
+{
+    if (auto folder = folderAt(os::systemPath(path))) {
+        identities.push_back(*folder);
+    }
+}
+
+struct UserEntry {
+    std::string name;
+    std::uint32_t group = 0;
+    std::optional<std::filesystem::path> home;
+};
+
+std::optional<UserEntry> passwordEntry(uid_t user)
+{
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &result) != 0 || result == nullptr ||
+        result->pw_name == nullptr) {
+        return std::nullopt;
+    }
+    UserEntry found{.name = result->pw_name, .group = result->pw_gid};
+    if (result->pw_dir != nullptr && *result->pw_dir != '\0') {
+        found.home = std::filesystem::path(result->pw_dir);
+    }
+    return found;
+}
+
+// A group named after the user that lists nobody else: group write there grants no one else anything.
+bool isPrivateGroupOf(const UserEntry& user)
+{
+    struct group entry {};
+    struct group* result = nullptr;
+    std::vector<char> buffer(65536);
+    if (getgrgid_r(user.group, &entry, buffer.data(), buffer.size(), &result) != 0 || result == nullptr ||
+        result->gr_name == nullptr || user.name != result->gr_name) {
+        return false;
+    }
+    for (char** member = result->gr_mem; member != nullptr && *member != nullptr; ++member) {
+        if (user.name != *member) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A trailing separator would make the kernel follow a link at the folder itself.
+std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& folder)
+{
+    auto normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) {
+        normal = normal.parent_path();
+    }
+    return normal;
+}
+
+bool isLinkAt(const os::FileDescriptor& parent, const std::filesystem::path& path)
+{
+    std::error_code error;
+    const auto status = os::statusAt(parent, path.c_str(), error);
+    return status && status->kind == os::EntryKind::symbolicLink;
+}
+
+} // namespace
+
+std::optional<std::vector<FolderIdentity>> ancestorsOf(const os::FileDescriptor& folder, std::error_code& error)
+{
+    auto status = os::statusOf(folder, error);
+    if (!status) {
+        return std::nullopt;
+    }
+    std::vector<FolderIdentity> ancestors;
+    auto previous = identityOf(*status);
+    auto current = os::openParentLocation(folder, error);
+    for (int step = 0; step < deepestWalkUp && current.isOpen(); ++step) {
+        status = os::statusOf(current, error);
+        if (!status) {
+            return std::nullopt;
+        }
+        const auto identity = identityOf(*status);
+        if (identity == previous) {
+            return ancestors;
+        }
+        ancestors.push_back(identity);
+        previous = identity;
+        current = os::openParentLocation(current, error);
+    }
+    if (!error) {
+        error = std::make_error_code(std::errc::too_many_links);
+    }
+    return std::nullopt;
+}
+
+JunkFolderCheck::JunkFolderCheck() : user_(::geteuid())
+{
+    for (const auto path : systemTrees) {
+        addSystemFolder(systemTrees_, path);
+    }
+    for (const auto path : systemFolders) {
+        addSystemFolder(systemFolders_, path);
+    }
+    // The user's runtime folder holds live sockets and state; folders inside it may be the user's own.
+    addSystemFolder(systemFolders_, "/run/user/" + std::to_string(user_));
+    for (const auto path : openInsideTrees) {
+        addSystemFolder(openInsideTrees_, path);
+    }
+    for (const auto path : temporaryFolders) {
+        addSystemFolder(rootsPlaces_, path);
+    }
+    addSystemFolder(rootsPlaces_, "/run/user/0");
+
+    const auto entry = passwordEntry(user_);
+    if (entry && isPrivateGroupOf(*entry)) {
+        privateGroup_ = entry->group;
+    }
+    std::vector<std::filesystem::path> homes;
+    if (auto home = os::homeFolder()) {
+        homes.push_back(*home);
+    }
+    if (entry && entry->home) {
+        homes.push_back(*entry->home);
+    }
+    for (const auto& home : homes) {
+        os::FileDescriptor handle;
+        const auto identity = folderAt(home, &handle);
+        if (!identity) {
+            continue;
+        }
+        homes_.push_back(*identity);
+        std::error_code error;
+        const auto ancestors = ancestorsOf(handle, error);
+        if (!ancestors) {
+            continue;
+        }
+        holdersOfHomes_.insert(holdersOfHomes_.end(), ancestors->begin(), ancestors->end());
+        // A home at "/" or inside a system tree is no place root may clean.
+        if (!ancestors->empty() && !contains(systemTrees_, *identity) && !containsAny(systemTrees_, *ancestors)) {
+            rootsPlaces_.push_back(*identity);
+        }
+    }
+
+    if (auto cache = os::cachesFolder(); cache && cache->is_absolute()) {
+        if (const auto access = open(*cache); access.allowed()) {
+            cache_ = access.identity();
+        }
+    }
+}
+
+JunkFolderAccess JunkFolderCheck::open(const std::filesystem::path& folder) const
+{
+    JunkFolderAccess access;
+    const auto path = withoutTrailingSeparator(folder);
+    auto handle = os::openFolder(path, access.error);
+    // A link at the folder itself (refused with ELOOP, or ENOTDIR for a folder open): followed once, if it is the
+    // user's.
+    if (!handle.isOpen() &&
+        (access.error == std::errc::too_many_symbolic_link_levels || access.error == std::errc::not_a_directory)) {
+        std::error_code error;
+        const auto link = os::openLink(path, error);
+        const auto linkStatus = link.isOpen() ? os::statusOf(link, error) : std::nullopt;
+        if (!linkStatus || linkStatus->kind != os::EntryKind::symbolicLink) {
+            access.error = error ? error : access.error;
+            return access;
+        }
+        if (linkStatus->owner != user_) {
+            access.refusal = "a link owned by another user";
+            return access;
+        }
+        const auto target = os::linkTarget(link, error);
+        const auto parent = os::openFolderLocation(path.parent_path(), error);
+        if (!target || !parent.isOpen()) {
+            access.error = error;
+            return access;
+        }
+        handle = os::openFolderAt(parent, *target, access.error);
+        if (access.error == std::errc::too_many_symbolic_link_levels ||
+            (access.error == std::errc::not_a_directory && isLinkAt(parent, *target))) {
+            access.refusal = "a link to a link";
+            return access;
+        }
+    }
+    if (!handle.isOpen()) {
+        return access;
+    }
+    const auto status = os::statusOf(handle, access.error);
+    if (!status) {
+        return access;
+    }
+    access.status = *status;
+    std::error_code error;
+    auto ancestors = ancestorsOf(handle, error);
+    if (!ancestors) {
+        access.refusal = "where it lies cannot be checked (" + error.message() + ")";
+        return access;
+    }
+    access.ancestors = std::move(*ancestors);
+    if (auto refusal = refusalOf(access.status, access.ancestors)) {
+        access.refusal = std::move(*refusal);
+        return access;
+    }
+    access.handle = std::move(handle);
+    return access;
+}
+
+JunkRule JunkFolderCheck::ruleFor(const JunkFolderAccess& access) const
+{
+    if (cache_ && (access.identity() == *cache_ || contains(access.ancestors, *cache_))) {
+        return JunkRule::everyFile;
+    }
+    return JunkRule::logFilesOnly;
+}
+
+std::optional<std::string> JunkFolderCheck::refusalOf(const os::FileStatus& status,
+                                                      const std::vector<FolderIdentity>& ancestors) const
+{
+    const auto identity = identityOf(status);
+    if (contains(systemFolders_, identity) || contains(systemTrees_, identity) ||
+        contains(openInsideTrees_, identity)) {
+        return "a system folder";
+    }
+    if (contains(homes_, identity)) {
+        return "the home folder";
+    }
+    if (contains(holdersOfHomes_, identity)) {
+        return "holds the home folder";
+    }
+    for (const auto& ancestor : ancestors) {
+        if (contains(openInsideTrees_, ancestor)) {
+            break;
+        }
+        if (contains(systemTrees_, ancestor)) {
+            return "inside a system folder";
+        }
+    }
+    if (status.owner != user_) {
+        return "owned by another user";
+    }
+    if ((status.permissions & S_IWOTH) != 0) {
+        return "writable by every user";
+    }
+    if ((status.permissions & S_IWGRP) != 0 && !isPrivateGroup(status.group)) {
+        return "writable by its group";
+    }
+    if (user_ == 0 && !containsAny(rootsPlaces_, ancestors)) {
+        return "outside root's home and the temporary folders";
+    }
+    return std::nullopt;
+}
+
+bool JunkFolderCheck::isPrivateGroup(std::uint32_t group) const
+{
+    return privateGroup_ && *privateGroup_ == group;
+}
+
+} // namespace vantrel::vigil

@@ -1,0 +1,84 @@
+#pragma once
+// Which folders the junk scan and the clean may work in at all: only the user's
+// own cache, state and log folders. Whatever a variable like XDG_CACHE_HOME
+// names, a folder is refused when
+//   - it is a system folder (/, /etc, /usr, /var, /boot, /opt, /srv, /root, /tmp,
+//     /var/tmp, /run, /home, /mnt, /media, ...) or lies inside one of the system
+//     trees (/etc, /usr, /var, /boot, /opt, /srv, /dev, /proc, /sys, ...); the
+//     temporary folders, /home, /root, /mnt, /media and the user's runtime folder
+//     are refused themselves, but a folder of the user's inside them is fine;
+//   - it is the home folder or holds it;
+//   - someone else owns it;
+//   - others may write to it: world-writable, or group-writable by a group other
+//     than the user's private one (named after the user, no other members);
+//   - root runs the agent and it lies neither in root's home folder nor in a
+//     temporary folder: root owns every system folder, so ownership proves nothing.
+// Folders are compared by device and inode, never by their path texts, so links,
+// bind mounts and "." or ".." in a path change nothing. The system folders are
+// those found at the well-known paths under os::roots().
+//
+// A folder given as a symbolic link (a cache moved to another disk) is followed
+// once, when the user owns the link; the folder it leads to is what is checked,
+// and a link to a link is refused.
+
+#include "oslinux/files/DirectoryWalk.h"
+#include "platform/Vigil/JunkRules.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vantrel::vigil {
+
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// A folder opened for the scan or the clean, or the reason it was not.
+struct JunkFolderAccess {
+    os::FileDescriptor handle;             // open for reading only when the folder may be worked in
+    os::FileStatus status;                 // of the folder reached (after the one link)
+    std::vector<FolderIdentity> ancestors; // nearest first, up to the root
+    std::string refusal;                   // why not, for a folder that is there but refused
+    std::error_code error;                 // why it could not be opened at all (missing, unreadable)
+
+    bool allowed() const { return handle.isOpen(); }
+    FolderIdentity identity() const { return {status.identity.device, status.identity.inode}; }
+};
+
+class JunkFolderCheck {
+public:
+    // Reads who runs the agent, the home folders and the system folders, once.
+    JunkFolderCheck();
+
+    JunkFolderAccess open(const std::filesystem::path& folder) const;
+
+    // Every file counts in the cache folder and below it; elsewhere only log files.
+    JunkRule ruleFor(const JunkFolderAccess& access) const;
+
+private:
+    std::optional<std::string> refusalOf(const os::FileStatus& status,
+                                         const std::vector<FolderIdentity>& ancestors) const;
+    bool isPrivateGroup(std::uint32_t group) const;
+
+    std::uint32_t user_ = 0;
+    std::optional<std::uint32_t> privateGroup_;
+    std::vector<FolderIdentity> homes_;
+    std::vector<FolderIdentity> holdersOfHomes_;
+    std::vector<FolderIdentity> systemFolders_;   // refused themselves
+    std::vector<FolderIdentity> systemTrees_;     // refused with everything inside
+    std::vector<FolderIdentity> openInsideTrees_; // inside a tree, yet a user's folder may be inside them
+    std::vector<FolderIdentity> rootsPlaces_;     // where root's own folders may be
+    std::optional<FolderIdentity> cache_;
+};
+
+// The folders that hold `folder`, nearest first and the root last, found by walking up through "..".
+std::optional<std::vector<FolderIdentity>> ancestorsOf(const os::FileDescriptor& folder, std::error_code& error);
+
+} // namespace vantrel::vigil
