@@ -35,6 +35,8 @@ int show()
     std::printf("language: %s\n", plinth::PlinthSwitchLanguageHelper::getCurrentLanguage().c_str());
     std::printf("theme: %s (%s)\n", modeName(theme.themeMode()), theme.isDarkAppearance() ? "dark" : "light");
     std::printf("configuration: %s.plist%s\n", name.c_str(), path ? "" : " (missing)");
+    std::printf("panel: %s\n",
+                plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -69,6 +71,17 @@ int runUIKitCommand(Arguments arguments)
         plinth::PlinthSwitchThemeHelper::defaultHelper().setThemeMode(
             mode == "light" ? plinth::ThemeMode::light
                             : (mode == "dark" ? plinth::ThemeMode::dark : plinth::ThemeMode::followSystem));
+        return show();
+    }
+    if (what == "panel" && arguments.size() == 2) {
+        const std::string& design = arguments[1];
+        if (design != "dashboard" && design != "classic") {
+            std::fprintf(stderr, "vantrelmenu ui: the panel is dashboard or classic\n");
+            return 2;
+        }
+        // Read when the popover is first shown: the next start of the agent shows it.
+        plinth::PlinthKitSettings::setPanelDesign(design == "classic" ? plinth::PanelDesign::classic
+                                                                      : plinth::PanelDesign::dashboard);
         return show();
     }
     if (what == "text" && arguments.size() == 2) {

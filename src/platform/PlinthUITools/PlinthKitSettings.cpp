@@ -11,6 +11,7 @@ namespace {
 
 constexpr auto kLanguageKey = "PlinthUI/Language";
 constexpr auto kThemeModeKey = "PlinthUI/ThemeMode";
+constexpr auto kPanelDesignKey = "PlinthUI/PanelDesign";
 
 std::optional<QString> readText(const char* key)
 {
@@ -87,6 +88,21 @@ void PlinthKitSettings::setThemeMode(ThemeMode mode)
         writeText(kThemeModeKey, QStringLiteral("dark"));
         break;
     }
+}
+
+PanelDesign PlinthKitSettings::panelDesign()
+{
+    const auto text = readText(kPanelDesignKey);
+    if (text && text->compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0) {
+        return PanelDesign::classic;
+    }
+    return PanelDesign::dashboard;
+}
+
+void PlinthKitSettings::setPanelDesign(PanelDesign design)
+{
+    writeText(kPanelDesignKey,
+              design == PanelDesign::classic ? QStringLiteral("classic") : QStringLiteral("dashboard"));
 }
 
 } // namespace plinth

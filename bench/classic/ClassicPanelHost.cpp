@@ -1,0 +1,102 @@
+// classic_panel_host [seconds]: the classic panel on its own in a window, with
+// the agent's own readings, scan and services, until the window closes (or for
+// the given seconds). It prints, on standard error:
+//   scan-to-total  seconds from opening until the junk total shows
+//   longest-stall  the main thread's longest gap between two 1 ms ticks while
+//                  the scan ran (how long the panel could not answer the user)
+//   cpu-after-scan processor seconds used from the total's arrival to the end,
+//                  and as a share of one core over that time
+// With --until-total it quits once the total shows (for timing the scan).
+
+#include "classic/PopupMenuViewController.h"
+#include "ui_ClassicPopupMenuView.h"
+
+#include "app/UIConfigurationLoader.h"
+#include "oslinux/dispatch/QtDispatcher.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+double processorSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    vantrel::dispatch::QtDispatcher dispatcher;
+    const vantrel::dispatch::ScopedDispatcher installed(dispatcher);
+
+    bool untilTotal = false;
+    double seconds = 0.0;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--until-total") == 0) {
+            untilTotal = true;
+        } else {
+            seconds = std::atof(argv[index]);
+        }
+    }
+
+    vantrel::classic::PopupMenuViewController controller;
+    QWidget& view = controller.view();
+    view.setWindowTitle(QStringLiteral("Vantrel"));
+    QElapsedTimer sinceOpening;
+    sinceOpening.start();
+    controller.viewWillAppear();
+    view.show();
+
+    // A 1 ms tick on the main thread: a long gap between two ticks is a stall.
+    qint64 lastTick = 0;
+    qint64 longestStall = 0;
+    double totalAt = -1.0;
+    double cpuAtTotal = 0.0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = sinceOpening.nsecsElapsed();
+        longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+        if (controller.outlets().junkFilesCleanButton->isEnabled()) {
+            totalAt = now / 1e9;
+            cpuAtTotal = processorSeconds();
+            ticker.stop();
+            std::fprintf(stderr, "scan-to-total %.3f s (%s)\nlongest-stall %.1f ms\n", totalAt,
+                         controller.outlets().junkFilesLabel->text().toUtf8().constData(), longestStall / 1e6);
+            if (untilTotal) {
+                QCoreApplication::quit();
+            }
+        }
+    });
+    lastTick = sinceOpening.nsecsElapsed();
+    ticker.start(1);
+
+    if (seconds > 0) {
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &application, &QApplication::quit);
+    }
+    const int status = QApplication::exec();
+    if (totalAt >= 0 && !untilTotal) {
+        const double elapsed = sinceOpening.nsecsElapsed() / 1e9 - totalAt;
+        const double used = processorSeconds() - cpuAtTotal;
+        std::fprintf(stderr, "cpu-after-scan %.4f s over %.1f s (%.4f %% of a core)\n", used, elapsed,
+                     100.0 * used / elapsed);
+    }
+    controller.viewWillDisappear();
+    dispatcher.waitForGlobalWork();
+    return status;
+}
