@@ -192,11 +192,12 @@ void PopupMenuViewController::build()
     Ui::ClassicPopupMenuView& ui = *ui_;
     const auto& theme = plinth::PlinthSwitchThemeHelper::defaultHelper();
 
-    // The popover's window: see-through, so only the panel's rounded shape shows.
+    // The popover's window, where it is see-through (its owner decides that
+    // before the window exists): a clear background, so only the panel's
+    // rounded shape shows. An opaque window keeps its own background.
     QWidget* window = panelView.window();
     const bool hasWindow = window != &panelView;
-    if (hasWindow) {
-        window->setAttribute(Qt::WA_TranslucentBackground, true);
+    if (hasWindow && window->testAttribute(Qt::WA_TranslucentBackground)) {
         QPalette palette = window->palette();
         palette.setColor(QPalette::Window, plinth::uiColor("Color-1", 0.0));
         window->setPalette(palette);
