@@ -3,10 +3,13 @@
 // the given seconds). It prints, on standard error:
 //   scan-to-total  seconds from opening until the junk total shows
 //   longest-stall  the main thread's longest gap between two 1 ms ticks while
-//                  the scan ran (how long the panel could not answer the user)
+//                  the scan ran, after the first paint (how long the panel
+//                  could not answer the user)
 //   cpu-after-scan processor seconds used from the total's arrival to the end,
 //                  and as a share of one core over that time
-// With --until-total it quits once the total shows (for timing the scan).
+// With --until-total it quits once the total shows (for timing the scan); with
+// --clean it then presses the clean button and quits once the rescan's total
+// shows, printing the same two figures for the clean (it deletes the files!).
 
 #include "classic/PopupMenuViewController.h"
 #include "ui_ClassicPopupMenuView.h"
@@ -14,6 +17,7 @@
 #include "app/UIConfigurationLoader.h"
 #include "oslinux/dispatch/QtDispatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -44,10 +48,13 @@ int main(int argc, char* argv[])
     const vantrel::dispatch::ScopedDispatcher installed(dispatcher);
 
     bool untilTotal = false;
+    bool clean = false;
     double seconds = 0.0;
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--until-total") == 0) {
             untilTotal = true;
+        } else if (std::strcmp(argv[index], "--clean") == 0) {
+            clean = true;
         } else {
             seconds = std::atof(argv[index]);
         }
@@ -62,17 +69,37 @@ int main(int argc, char* argv[])
     view.show();
 
     // A 1 ms tick on the main thread: a long gap between two ticks is a stall.
-    qint64 lastTick = 0;
+    // The first gap holds the window's creation and first paint, not the scan.
+    qint64 lastTick = -1;
     qint64 longestStall = 0;
     double totalAt = -1.0;
     double cpuAtTotal = 0.0;
+    double cleanAt = -1.0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = sinceOpening.nsecsElapsed();
-        longestStall = std::max(longestStall, now - lastTick);
+        if (lastTick >= 0) {
+            longestStall = std::max(longestStall, now - lastTick);
+        }
         lastTick = now;
-        if (controller.outlets().junkFilesCleanButton->isEnabled()) {
+        QAbstractButton& cleanButton = *controller.outlets().junkFilesCleanButton;
+        if (cleanAt >= 0 && cleanButton.isEnabled()) {
+            std::fprintf(stderr, "clean-to-new-total %.3f s (%s)\nlongest-stall %.1f ms\n", now / 1e9 - cleanAt,
+                         controller.outlets().junkFilesLabel->text().toUtf8().constData(), longestStall / 1e6);
+            ticker.stop();
+            QCoreApplication::quit();
+            return;
+        }
+        if (cleanAt < 0 && clean && cleanButton.isEnabled()) {
+            std::fprintf(stderr, "scan-to-total %.3f s\nlongest-stall %.1f ms\n", now / 1e9, longestStall / 1e6);
+            cleanAt = now / 1e9;
+            longestStall = 0;
+            cleanButton.click();
+            lastTick = sinceOpening.nsecsElapsed();
+            return;
+        }
+        if (!clean && cleanButton.isEnabled()) {
             totalAt = now / 1e9;
             cpuAtTotal = processorSeconds();
             ticker.stop();
@@ -83,7 +110,6 @@ int main(int argc, char* argv[])
             }
         }
     });
-    lastTick = sinceOpening.nsecsElapsed();
     ticker.start(1);
 
     if (seconds > 0) {
