@@ -320,7 +320,12 @@ void PopupMenuViewController::monitorStatus()
 void PopupMenuViewController::showMemoryPercent(double fraction)
 {
     const auto percent = figures::memoryPercent(fraction);
-    setStyledText(*ui_->memoryUsageLabel, QString::fromStdString(percent.text), kTitleStyle);
+    // Restyled only when the text changes: a panel whose figure stands still
+    // costs next to nothing per tick.
+    const QString text = QString::fromStdString(percent.text);
+    if (ui_->memoryUsageLabel->text() != text) {
+        setStyledText(*ui_->memoryUsageLabel, text, kTitleStyle);
+    }
     if (circleProgressView_) {
         circleProgressView_->setProgress(percent.gauge);
         circleProgressView_->setAccessibleDescription(QString::fromStdString(percent.text));
