@@ -3,11 +3,14 @@
 // difference is what the widgets add. Read the two as a ratio of one run.
 
 #include "panel/PlinthPopupMenuViewController.h"
+#include "ui_PopupMenuView.h"
 
 #include "metrics/System.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -57,5 +60,47 @@ void BM_DashboardRefresh(benchmark::State& state)
     controller.viewWillDisappear();
 }
 BENCHMARK(BM_DashboardRefresh);
+
+// The release's two visible moments: the click until "..." shows (and the
+// button is disabled), and the library's completion until the button is enabled.
+void BM_ReleaseClickToBusyAndCompletionToEnabled(benchmark::State& state)
+{
+    application();
+    vantrel::dispatch::VirtualDispatcher clock;
+    const vantrel::dispatch::ScopedDispatcher installed(clock);
+    IgnoringWorkspace workspace;
+    vantrel::panel::LastFigureTexts texts;
+    vantrel::vigil::RAMService::FreeUpRamFinish finish;
+    vantrel::panel::PopupMenuServices services;
+    services.reportUsageEvent = [](std::string_view, std::string_view, std::string_view) {};
+    services.workspace = &workspace;
+    services.lastFigureTexts = &texts;
+    services.freeUpRam = [&finish](vantrel::vigil::RAMService::FreeUpRamFinish callback) { finish = callback; };
+    vantrel::panel::PlinthPopupMenuViewController controller(std::move(services));
+    controller.viewWillAppear();
+    QAbstractButton& button = *controller.outlets().releaseRamButton;
+    const bool completion = state.range(0) == 1;
+    for (auto _ : state) {
+        if (completion) {
+            state.PauseTiming();
+        }
+        button.click();
+        if (completion) {
+            clock.advance(0.2);
+            state.ResumeTiming();
+            finish(true, "512.0 MB", std::nullopt);
+            clock.runUntilIdle();
+        } else {
+            state.PauseTiming();
+            clock.advance(0.2);
+            finish(true, "512.0 MB", std::nullopt);
+            clock.runUntilIdle();
+            state.ResumeTiming();
+        }
+    }
+    controller.viewWillDisappear();
+}
+BENCHMARK(BM_ReleaseClickToBusyAndCompletionToEnabled)->Arg(0)->ArgName("completion");
+BENCHMARK(BM_ReleaseClickToBusyAndCompletionToEnabled)->Arg(1)->ArgName("completion");
 
 } // namespace

@@ -4,6 +4,8 @@
 // network meter writes its two texts from whatever thread measures, so every
 // access is under one lock.
 
+#include "metrics/figures/FigureTexts.h"
+
 #include <mutex>
 #include <string>
 
@@ -12,12 +14,12 @@ namespace vantrel::panel {
 class LastFigureTexts {
 public:
     struct Texts {
-        std::string lastCpuLoadText = "%";
-        std::string lastCpuTempText = "°C";
-        std::string lastStorageText = "GB";
-        std::string lastRamText = "GB";
-        std::string lastDownloadText = "0 KB/s";
-        std::string lastUploadText = "0 KB/s";
+        std::string lastCpuLoadText{figures::kInitialCPULoadText};        // "%"
+        std::string lastCpuTempText{figures::kInitialCPUTemperatureText}; // "°C"
+        std::string lastStorageText{figures::kInitialStorageText};        // "GB"
+        std::string lastRamText{figures::kInitialRAMText};                // "GB"
+        std::string lastDownloadText{figures::kInitialRateText};          // "0 KB/s"
+        std::string lastUploadText{figures::kInitialRateText};            // "0 KB/s"
     };
 
     // The process's texts, shared by every dashboard.

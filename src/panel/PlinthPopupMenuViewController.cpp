@@ -239,8 +239,8 @@ void PlinthPopupMenuViewController::getSystemInfo()
 void PlinthPopupMenuViewController::networkSpeedChanged(const std::optional<std::string>& downloadText,
                                                         const std::optional<std::string>& uploadText)
 {
-    setStyledText(*ui_->downValueLabel, QString::fromStdString(downloadText.value_or("0 KB/s")), kValueStyle);
-    setStyledText(*ui_->upValueLabel, QString::fromStdString(uploadText.value_or("0 KB/s")), kValueStyle);
+    setFigure(*ui_->downValueLabel, figures::rateTextOrInitial(downloadText));
+    setFigure(*ui_->upValueLabel, figures::rateTextOrInitial(uploadText));
 }
 
 void PlinthPopupMenuViewController::scheduleRefreshTimer()

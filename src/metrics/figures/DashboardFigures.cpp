@@ -25,13 +25,9 @@ RAMFigures ramFigures(const metrics::MemoryFigures& memory, double totalGigabyte
 
 double memoryTotalGigabytes()
 {
+    // The installed memory falls back to MemTotal itself; 0 means neither is readable.
     const double installed = metrics::System::installedMemory(metrics::Unit::gigabyte);
-    if (installed > 0.0) {
-        return installed;
-    }
-    // No memory figure at all: the sum the panel adds up, NaN when unreadable.
-    const auto memory = metrics::System::memoryStatistics();
-    return memory.free + memory.active + memory.inactive + memory.wired + memory.compressed;
+    return installed > 0.0 ? installed : kNaN;
 }
 
 StorageFigures storageFigures(const metrics::VolumeInfo* volume)

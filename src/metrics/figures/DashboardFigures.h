@@ -56,7 +56,8 @@ RAMFigures ramFigures(const metrics::MemoryFigures& memory, double totalGigabyte
 
 // The memory the total label names, in gigabytes: the installed memory where the
 // kernel lists its memory blocks (16 GB on a 16 GB laptop, whatever firmware,
-// kernel and graphics keep for themselves), else the memory the kernel manages.
+// kernel and graphics keep for themselves), else the memory the kernel manages
+// (MemTotal); NaN when neither can be read.
 double memoryTotalGigabytes();
 
 // The volume's free space and capacity; the initial texts without a volume.

@@ -1,7 +1,7 @@
 #include "platform/Vigil/MemoryRelease.h"
 
 #include "oslinux/privilege/KernelMemoryRelease.h"
-#include "oslinux/kernel/MemoryUse.h"
+#include "platform/Vigil/MemoryUse.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/privilege/PrivilegedHelper.h"
 #include "oslinux/text/ByteCountFormatter.h"
@@ -70,7 +70,7 @@ std::string releasedAmountText(std::uint64_t kibibytes)
 
 ReleaseOutcome releaseMemory(ReleaseRoute route)
 {
-    const auto before = os::readMemoryUse();
+    const auto before = readMemoryUse();
     if (!before) {
         return {.error = std::string("Memory figures cannot be read from /proc/meminfo") + nothingReleased};
     }
@@ -86,7 +86,7 @@ ReleaseOutcome releaseMemory(ReleaseRoute route)
         return {.error = std::move(failure)};
     }
     // Other programs keep allocating meanwhile; a release that shows no gain reports zero.
-    const auto after = os::readMemoryUse();
+    const auto after = readMemoryUse();
     const std::uint64_t gained = after && after->freeKiB > before->freeKiB ? after->freeKiB - before->freeKiB : 0;
     return {.released = true, .amount = releasedAmountText(gained)};
 }

@@ -1,16 +1,21 @@
 #pragma once
-// The kernel's host figures as records with the classic Mach/BSD field names,
-// filled on Linux from /proc and /sys (KernelQueries.h says from where).
+// The host's figures in the records and statuses the metrics readers are
+// defined over (the classic Mach/BSD/IOKit field names), filled from the Linux
+// layer's records by HostQueries.h.
 
 #include <cstdint>
 
-namespace vantrel::os {
+namespace vantrel::metrics {
 
 using integer_t = std::int32_t;
-using kern_return_t = int;
 
-constexpr kern_return_t KERN_SUCCESS = 0;
-constexpr kern_return_t KERN_FAILURE = 5;
+using IOReturn = std::int32_t;
+constexpr IOReturn kIOReturnSuccess = 0;
+constexpr IOReturn kIOReturnNotFound = static_cast<IOReturn>(0xe00002f0u);
+constexpr IOReturn kIOReturnStillOpen = static_cast<IOReturn>(0xe00002d9u);
+constexpr IOReturn kIOReturnError = static_cast<IOReturn>(0xe00002bcu);
+
+using io_service_t = std::uint32_t;
 
 // CPU tick counters by state, summed over all processors, from boot on.
 constexpr int CPU_STATE_USER = 0;
@@ -56,9 +61,15 @@ struct processor_set_load_info {
     integer_t thread_count = 0;
 };
 
-struct timeval {
-    std::int64_t tv_sec = 0;
-    std::int64_t tv_usec = 0;
+// The three figures of the CPU power status.
+struct CPUPowerStatus {
+    double CPU_Speed_Limit = 0.0; // percent of the highest frequency the CPUs may run at
+    std::int64_t CPU_Available_CPUs = 0;
+    double CPU_Scheduler_Limit = 0.0; // percent of the CPUs the scheduler may use
 };
 
-} // namespace vantrel::os
+constexpr std::uint32_t kIOPMThermalWarningLevelNormal = 0;
+constexpr std::uint32_t kIOPMThermalWarningLevelDanger = 5;
+constexpr std::uint32_t kIOPMThermalWarningLevelCrisis = 10;
+
+} // namespace vantrel::metrics
