@@ -1,5 +1,6 @@
 #include "platform/PlinthUITools/PlinthStyling.h"
 
+#include "platform/PlinthUITools/PlinthShadowView.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace plinth {
 namespace {
@@ -235,7 +237,13 @@ std::optional<QColor> progressColor(std::string_view configKey)
 
 void addShadow(QWidget& view, const QColor& color, double blurRadius, QSizeF offset)
 {
-    // The widget owns its effect and deletes the one it had.
+    if (view.parentWidget() != nullptr) {
+        // Painted behind the view by a sibling; it replaces the shadow the view had.
+        PlinthShadowView::attach(view, color, blurRadius, QPointF(offset.width(), -offset.height()));
+        return;
+    }
+    // A window has no parent to paint behind it: a graphics effect draws its
+    // shadow. The widget owns its effect and deletes the one it had.
     auto* shadow = new QGraphicsDropShadowEffect(&view);
     shadow->setColor(color);
     shadow->setBlurRadius(std::isfinite(blurRadius) ? std::max(0.0, blurRadius) : 0.0);
