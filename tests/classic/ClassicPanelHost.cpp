@@ -5,8 +5,8 @@
 //   longest-stall  the main thread's longest gap between two 1 ms ticks while
 //                  the scan ran, after the first paint (how long the panel
 //                  could not answer the user)
-//   cpu-after-scan processor seconds used from the total's arrival to the end,
-//                  and as a share of one core over that time
+//   cpu-after-scan processor seconds used from 5 s after the total's arrival
+//                  to the end, and as a share of one core over that time
 // With --until-total it quits once the total shows (for timing the scan); with
 // --clean it then presses the clean button and quits once the rescan's total
 // shows, printing the same two figures for the clean (it deletes the files!).
@@ -72,6 +72,7 @@ int main(int argc, char* argv[])
     // The first gap holds the window's creation and first paint, not the scan.
     qint64 lastTick = -1;
     qint64 longestStall = 0;
+    constexpr double kSettling = 5.0;
     double totalAt = -1.0;
     double cpuAtTotal = 0.0;
     double cleanAt = -1.0;
@@ -100,10 +101,12 @@ int main(int argc, char* argv[])
             return;
         }
         if (!clean && cleanButton.isEnabled()) {
-            totalAt = now / 1e9;
-            cpuAtTotal = processorSeconds();
+            // Measured from 5 s after the total: the first paint and the
+            // scan's last work are behind by then, only the open panel remains.
+            totalAt = now / 1e9 + kSettling;
+            QTimer::singleShot(static_cast<int>(kSettling * 1000), [&] { cpuAtTotal = processorSeconds(); });
             ticker.stop();
-            std::fprintf(stderr, "scan-to-total %.3f s (%s)\nlongest-stall %.1f ms\n", totalAt,
+            std::fprintf(stderr, "scan-to-total %.3f s (%s)\nlongest-stall %.1f ms\n", now / 1e9,
                          controller.outlets().junkFilesLabel->text().toUtf8().constData(), longestStall / 1e6);
             if (untilTotal) {
                 QCoreApplication::quit();
