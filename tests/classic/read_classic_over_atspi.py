@@ -47,7 +47,9 @@ def main():
     except ImportError:
         print("SKIP: python3-pyatspi is not installed")
         sys.exit(77)
-    if not os.environ.get("DISPLAY"):
+    # scripts/test-services.sh names its virtual display without installing it.
+    display = os.environ.get("DISPLAY") or os.environ.get("VANTREL_TEST_DISPLAY")
+    if not display:
         print("SKIP: no display (scripts/test-services.sh starts one)")
         sys.exit(77)
     launcher = "/usr/libexec/at-spi-bus-launcher"
@@ -65,7 +67,7 @@ def main():
         settings.write("[PlinthUI]\nThemeMode=light\n")
 
     bus = subprocess.Popen([launcher, "--launch-immediately"])
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANGUAGE="en",
+    environment = dict(os.environ, DISPLAY=display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANGUAGE="en",
                        HOME=home.name, XDG_CACHE_HOME=os.path.join(home.name, ".cache"),
                        XDG_STATE_HOME=os.path.join(home.name, "state"), XDG_DATA_HOME=os.path.join(home.name, "data"),
                        XDG_CONFIG_HOME=config)
