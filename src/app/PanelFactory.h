@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-// Makes the dashboard panel's controller; the popover calls it at its first show.
+// Makes the controller of the panel the user chose (the dashboard unless the
+// kit's PanelDesign setting says classic); the popover calls it at its first show.
 StatusPopover::ControllerFactory dashboardPanelFactory();
 
 } // namespace vantrel

@@ -26,6 +26,8 @@ int show()
     std::printf("theme: %s (%s)\n", std::string(plinth::themeModeName(theme.themeMode())).c_str(),
                 theme.isDarkAppearance() ? "dark" : "light");
     std::printf("configuration: %s.plist%s\n", name.c_str(), path ? "" : " (missing)");
+    std::printf("panel: %s\n",
+                plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -52,6 +54,15 @@ int setTheme(const std::string& mode)
     return show();
 }
 
+int setPanel(const std::string& design)
+{
+    CommandDispatcher application;
+    // Read when the popover is first shown: the next start of the agent shows it.
+    plinth::PlinthKitSettings::setPanelDesign(design == "classic" ? plinth::PanelDesign::classic
+                                                                  : plinth::PanelDesign::dashboard);
+    return show();
+}
+
 int printText(const std::string& key)
 {
     CommandDispatcher application;
@@ -62,6 +73,7 @@ int printText(const std::string& key)
 struct Choice {
     std::string language;
     std::string theme;
+    std::string panel;
     std::string key;
 };
 
@@ -82,14 +94,22 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<system|light|dark>")
         ->required()
         ->check(CLI::IsMember({"system", "light", "dark"}).description(""));
+    auto* panel = command.add_subcommand("panel", "store the panel the tray icon opens");
+    panel->add_option("DESIGN", choice->panel, "dashboard or classic")
+        ->type_name("<dashboard|classic>")
+        ->required()
+        ->check(CLI::IsMember({"dashboard", "classic"}).description(""));
     auto* text = command.add_subcommand("text", "print the display text of a key in the interface language");
     text->add_option("KEY", choice->key, "a text key, e.g. menu_clean_label")->required();
-    return [choice, language, theme, text] {
+    return [choice, language, theme, panel, text] {
         if (language->parsed()) {
             return setLanguage(choice->language);
         }
         if (theme->parsed()) {
             return setTheme(choice->theme);
+        }
+        if (panel->parsed()) {
+            return setPanel(choice->panel);
         }
         if (text->parsed()) {
             return printText(choice->key);

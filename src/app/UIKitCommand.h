@@ -1,6 +1,6 @@
 #pragma once
 // `vantrelmenu ui`: the UI kit's language, theme and configuration file, and
-// the user's choice of language and theme (the kit's own settings).
+// the user's choice of language, theme and panel design (the kit's own settings).
 
 #include "app/HeadlessCommands.h"
 

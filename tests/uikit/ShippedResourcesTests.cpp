@@ -34,7 +34,8 @@ const std::vector<std::string> kLocalizationKeys{"menu_cpu_load_label",
                                                  "menu_junk_files_label",
                                                  "tips_pop_preference_label",
                                                  "cleaning_title",
-                                                 "clean_done_title"};
+                                                 "clean_done_title",
+                                                 "menu_clean_junk_files_label"};
 
 TEST(ShippedConfiguration, EveryKeyThePanelsUseResolvesInAllEightFiles)
 {

@@ -4,6 +4,7 @@
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
 #include "platform/PlinthUI/PlinthReusableView.h"
 #include "platform/PlinthUI/PlinthScanView.h"
+#include "platform/PlinthUITools/PlinthShadowView.h"
 #include "platform/PlinthUITools/PlinthStyleKeys.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -230,6 +232,34 @@ TEST_F(Kit, AddShadowPutsTheShadowBelowTheView)
     EXPECT_EQ(shadow->offset(), QPointF(0, 1));
     EXPECT_EQ(shadow->blurRadius(), 1.0);
     EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 102));
+}
+
+TEST_F(Kit, AViewInAParentGetsItsShadowPaintedBehindItFollowingIt)
+{
+    QWidget parent;
+    parent.resize(200, 200);
+    QWidget card(&parent);
+    card.setGeometry(50, 50, 100, 80);
+    plinth::addShadow(card, QColor(0, 0, 0, 102), 1.0, QSizeF(0, -1));
+    plinth::addShadow(card, QColor(0, 0, 0, 102), 1.0, QSizeF(0, -1)); // a second opening: still one shadow
+    EXPECT_EQ(card.graphicsEffect(), nullptr);
+    const auto children = parent.findChildren<QWidget*>();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](QWidget* child) { return dynamic_cast<plinth::PlinthShadowView*>(child) != nullptr; }),
+              1);
+
+    const auto shadowAlpha = [&](QPoint point) {
+        QImage image(parent.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        parent.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return qAlpha(image.pixel(point));
+    };
+    // Below the card's bottom edge, not above its top edge.
+    EXPECT_GT(shadowAlpha(QPoint(100, 130)), 0);
+    EXPECT_EQ(shadowAlpha(QPoint(100, 48)), 0);
+    card.move(20, 20);
+    EXPECT_GT(shadowAlpha(QPoint(70, 100)), 0);
+    EXPECT_EQ(shadowAlpha(QPoint(100, 130)), 0);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // vantrel_gallery <folder>: renders the dashboard, the classic panel and the
 // feature view, styled by each UI configuration file in each language that
 // uses it, on a light and a dark desktop, to <folder>/<file>_<language>.png.
-// The dashboard keeps its light appearance on the dark desktop.
+// The dashboard keeps its light appearance on the dark desktop; the classic
+// panel follows the kit's theme.
 
 #include "GalleryDashboard.h"
-#include "GalleryPanels.h"
+#include "GalleryClassic.h"
 
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthPalette.h"
@@ -56,10 +57,10 @@ bool render(const std::filesystem::path& file, const std::string& language, bool
     const vantrel::os::ScopedRoots speaking(roots);
 
     gallery::GalleryDashboard dashboard(backdrop);
-    gallery::ClassicPanel classic(language, 63, &backdrop);
+    gallery::GalleryClassic classic(backdrop, dark, output.parent_path());
     const auto feature = gallery::loadFeatureView(backdrop);
     int x = 24;
-    for (QWidget* panel : {&dashboard.view(), static_cast<QWidget*>(&classic), static_cast<QWidget*>(feature.get())}) {
+    for (QWidget* panel : {&dashboard.view(), &classic.view(), static_cast<QWidget*>(feature.get())}) {
         const int left = backdrop.isRightToLeft() ? backdrop.width() - x - panel->width() : x;
         panel->move(left, 24);
         x += panel->width() + 24;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr auto kLanguageKey = "PlinthUI/Language";
 constexpr auto kThemeModeKey = "PlinthUI/ThemeMode";
+constexpr auto kPanelDesignKey = "PlinthUI/PanelDesign";
 
 std::optional<QString> readText(const char* key)
 {
@@ -113,6 +114,21 @@ void PlinthKitSettings::setThemeMode(ThemeMode mode)
     writeText(kThemeModeKey, mode == ThemeMode::followSystem
                                  ? QString()
                                  : QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+PanelDesign PlinthKitSettings::panelDesign()
+{
+    const auto text = readText(kPanelDesignKey);
+    if (text && text->compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0) {
+        return PanelDesign::classic;
+    }
+    return PanelDesign::dashboard;
+}
+
+void PlinthKitSettings::setPanelDesign(PanelDesign design)
+{
+    writeText(kPanelDesignKey,
+              design == PanelDesign::classic ? QStringLiteral("classic") : QStringLiteral("dashboard"));
 }
 
 } // namespace plinth

@@ -3,6 +3,8 @@
 // (<config folder>/com.corvish.vantrelmenu.conf, INI, group [PlinthUI]):
 //   Language   the interface language the user chose ("de", "pt-PT"); absent: follow the desktop
 //   ThemeMode  "system", "light" or "dark"; absent or unknown: follow the system
+//   PanelDesign "dashboard" or "classic": the panel the tray's popover shows;
+//              absent or unknown: the dashboard
 // Every read opens the file afresh so a choice made by another process is seen.
 
 #include <optional>
@@ -12,6 +14,7 @@
 namespace plinth {
 
 enum class ThemeMode { followSystem, light, dark };
+enum class PanelDesign { dashboard, classic };
 
 // The one mapping between the modes and their texts: "system", "light", "dark".
 std::string_view themeModeName(ThemeMode mode);
@@ -25,6 +28,9 @@ struct PlinthKitSettings {
 
     static ThemeMode themeMode();
     static void setThemeMode(ThemeMode mode);
+
+    static PanelDesign panelDesign();
+    static void setPanelDesign(PanelDesign design);
 
     // The settings file; empty when the user has no config folder.
     static std::string filePath();

@@ -1,11 +1,13 @@
 #include "platform/PlinthUITools/PlinthStyling.h"
 
+#include "platform/PlinthUITools/PlinthShadowView.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 
 #include <QAbstractButton>
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace plinth {
 namespace {
@@ -22,6 +25,8 @@ namespace {
 constexpr auto kLookProperty = "plinthLook";
 constexpr auto kTextProperty = "plinthText";
 constexpr auto kIdProperty = "plinthId";
+constexpr auto kCornersProperty = "plinthMaskedCorners";
+constexpr auto kRadiusProperty = "plinthCornerRadius";
 
 QColor toQColor(const Rgba& color)
 {
@@ -55,6 +60,20 @@ void restyle(QWidget& widget)
     const QString body = widget.property(kLookProperty).toString() + widget.property(kTextProperty).toString();
     widget.setStyleSheet(body.isEmpty() ? QString()
                                         : QStringLiteral("*[%1=\"%2\"] { %3 }").arg(kIdProperty, id.toString(), body));
+}
+
+QString cornerRadii(const QWidget& view, double radius)
+{
+    const QVariant mask = view.property(kCornersProperty);
+    const unsigned corners = mask.isValid() ? mask.toUInt() : kAllCorners;
+    if (corners == kAllCorners) {
+        return QStringLiteral("border-radius: %1;").arg(pixels(radius));
+    }
+    const auto corner = [&](unsigned bit, const char* name) {
+        return QStringLiteral("border-%1-radius: %2;").arg(QLatin1String(name), pixels((corners & bit) ? radius : 0.0));
+    };
+    return corner(kMinXMinYCorner, "top-left") + corner(kMaxXMinYCorner, "top-right") +
+           corner(kMinXMaxYCorner, "bottom-left") + corner(kMaxXMaxYCorner, "bottom-right");
 }
 
 const KeyStyle* styleFor(const UIConfiguration& configuration, std::string_view key)
@@ -144,7 +163,10 @@ void setFrame(QWidget& view, std::string_view configKey)
             view.setAttribute(Qt::WA_StyledBackground, true);
         }
         if (style->cornerRadius) {
-            look += QStringLiteral("border-radius: %1;").arg(pixels(*style->cornerRadius));
+            look += cornerRadii(view, *style->cornerRadius);
+            view.setProperty(kRadiusProperty, *style->cornerRadius);
+        } else {
+            view.setProperty(kRadiusProperty, QVariant());
         }
         if (style->borderWidth || style->borderColor) {
             const Rgba border = style->borderColor.value_or(Rgba{0, 0, 0, 0});
@@ -154,6 +176,20 @@ void setFrame(QWidget& view, std::string_view configKey)
         view.setProperty(kLookProperty, look);
         restyle(view);
     }
+}
+
+void setMaskedCorners(QWidget& view, unsigned corners)
+{
+    view.setProperty(kCornersProperty, corners & kAllCorners);
+    const QVariant radius = view.property(kRadiusProperty);
+    if (!radius.isValid()) {
+        return; // the next setFrame with a corner radius honours the mask
+    }
+    QString look = view.property(kLookProperty).toString();
+    static const QRegularExpression radii(QStringLiteral("border(-[a-z]+-[a-z]+)?-radius: [^;]*;"));
+    look.remove(radii);
+    view.setProperty(kLookProperty, look + cornerRadii(view, radius.toDouble()));
+    restyle(view);
 }
 
 void setTextStyle(QLabel& label, std::string_view configKey, bool usingSingleLine, LineBreakMode lineBreakMode)
@@ -201,7 +237,13 @@ std::optional<QColor> progressColor(std::string_view configKey)
 
 void addShadow(QWidget& view, const QColor& color, double blurRadius, QSizeF offset)
 {
-    // The widget owns its effect and deletes the one it had.
+    if (view.parentWidget() != nullptr) {
+        // Painted behind the view by a sibling; it replaces the shadow the view had.
+        PlinthShadowView::attach(view, color, blurRadius, QPointF(offset.width(), -offset.height()));
+        return;
+    }
+    // A window has no parent to paint behind it: a graphics effect draws its
+    // shadow. The widget owns its effect and deletes the one it had.
     auto* shadow = new QGraphicsDropShadowEffect(&view);
     shadow->setColor(color);
     shadow->setBlurRadius(std::isfinite(blurRadius) ? std::max(0.0, blurRadius) : 0.0);

@@ -25,6 +25,18 @@ enum class LineBreakMode { byWordWrapping, byClipping };
 // radius give it its look. Only what the key gives changes.
 void setFrame(QWidget& view, std::string_view configKey);
 
+// The corners of a view, as bits of a mask; y grows downwards, so the two
+// maximum-y corners (minXMaxY | maxXMaxY, 12) are the bottom ones.
+inline constexpr unsigned kMinXMinYCorner = 1;
+inline constexpr unsigned kMaxXMinYCorner = 2;
+inline constexpr unsigned kMinXMaxYCorner = 4;
+inline constexpr unsigned kMaxXMaxYCorner = 8;
+inline constexpr unsigned kAllCorners = 15;
+
+// Which corners the corner radius of the view's frame rounds (all by default);
+// kept on the view, so every later setFrame honours it.
+void setMaskedCorners(QWidget& view, unsigned corners);
+
 // The key's font, text colour and alignment for a label; usingSingleLine false
 // with byWordWrapping wraps the text. Apply again after every change of the text.
 void setTextStyle(QLabel& label, std::string_view configKey, bool usingSingleLine, LineBreakMode lineBreakMode);

@@ -94,6 +94,11 @@
         <translation>تحرير الذاكرة</translation>
     </message>
     <message>
+        <source>menu_clean_junk_files_label</source>
+        <extracomment>Accessible name of the junk-files card's clean button. English: Clean junk files</extracomment>
+        <translation>تنظيف الملفات غير المرغوب فيها</translation>
+    </message>
+    <message>
         <source>menu_download_label</source>
         <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
         <translation>التنزيل</translation>

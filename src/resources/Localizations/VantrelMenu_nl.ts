@@ -94,6 +94,11 @@
         <translation>Geheugen vrijmaken</translation>
     </message>
     <message>
+        <source>menu_clean_junk_files_label</source>
+        <extracomment>Accessible name of the junk-files card's clean button. English: Clean junk files</extracomment>
+        <translation>Ongewenste bestanden opschonen</translation>
+    </message>
+    <message>
         <source>menu_download_label</source>
         <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
         <translation>Download</translation>

@@ -94,6 +94,11 @@
         <translation>Освободить память</translation>
     </message>
     <message>
+        <source>menu_clean_junk_files_label</source>
+        <extracomment>Accessible name of the junk-files card's clean button. English: Clean junk files</extracomment>
+        <translation>Очистить ненужные файлы</translation>
+    </message>
+    <message>
         <source>menu_download_label</source>
         <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
         <translation>Загрузка</translation>
