@@ -3,7 +3,7 @@
 # tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
 # driven with xdotool, each case on a private session bus of its own.
 #   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
-# CASE: tray | quit | single-instance | status-notifier | atspi
+# CASE: tray | quit | single-instance | status-notifier | atspi | classic
 set -euo pipefail
 agent=$1 watcher=$2 artefacts=$3 case=$4 reader=${5:-}
 
@@ -78,6 +78,41 @@ send_quit() {
 }
 
 case $case in
+classic)
+  # With the classic design chosen, the tray's popover shows the classic panel:
+  # its buttons as a screen reader finds them.
+  launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] && /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "no AT-SPI (scripts/setup --tests)"; exit 77; }
+  "$launcher" --launch-immediately &
+  pids+=($!)
+  sleep 0.5
+  export XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en
+  mkdir -p "$XDG_CACHE_HOME/app"
+  "$agent" ui panel classic >/dev/null || fail "ui panel classic"
+  start_agent
+  press_on_icon 1
+  eventually popover_shown || fail "a press on the icon did not map the popover"
+  /usr/bin/python3 - <<'PYTHON' || fail "the classic panel is not what the popover shows"
+import sys, time, pyatspi
+def names(node, found):
+    for child in node:
+        if child is not None:
+            if child.getRoleName() == "push button":
+                found.add(child.name)
+            names(child, found)
+    return found
+deadline = time.monotonic() + 20
+while time.monotonic() < deadline:
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in desktop:
+        if application is not None and application.name == "vantrelmenu":
+            found = names(application, set())
+            if {"Release memory", "Clean junk files"} <= found:
+                sys.exit(0)
+    time.sleep(0.5)
+sys.exit(1)
+PYTHON
+  ;;
 atspi)
   # The open panel read as a screen reader reads it, against /proc and statvfs.
   launcher=/usr/libexec/at-spi-bus-launcher
