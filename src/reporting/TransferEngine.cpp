@@ -302,8 +302,11 @@ void TransferEngine::run()
         if (stopping) {
             break;
         }
-        // Posts that wait are looked at again soon; otherwise only new work or sockets wake the thread.
-        const int pollMilliseconds = waiting_.empty() ? 1000 : 100;
+        // Posts that wait are looked at again soon; running ones wake the thread
+        // through their sockets and libcurl's own timers. With nothing to do, only
+        // new work (curl_multi_wakeup) wakes it: an idle agent makes no wakeups.
+        constexpr int idleMilliseconds = 24 * 60 * 60 * 1000;
+        const int pollMilliseconds = !waiting_.empty() ? 100 : (running_.empty() ? idleMilliseconds : 1000);
         curl_multi_poll(multi_.get(), nullptr, 0, pollMilliseconds, nullptr);
     }
     // The process is ending: unfinished exchanges end without a reply.
