@@ -4,6 +4,7 @@
 
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
 #include "platform/PlinthUI/PlinthScanView.h"
+#include "platform/PlinthUITools/PlinthStyleKeys.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
@@ -81,15 +82,7 @@ void PaintAScanFrame(benchmark::State& state)
     plinth::PlinthUIAdapter::defaultAdapter().loadConfigurationFile(kFile);
     plinth::PlinthScanView scan;
     scan.resize(132, 132);
-    scan.setColorCallback([](plinth::PlinthScanView& view) {
-        view.backgroundColorKey = "Color-1";
-        view.outerRingColorKey = "Color-13";
-        view.innerRingColorKey = "Color-14";
-        view.sweepColorKey = "Color-10";
-        view.sweepTailColorKey = "Color-11";
-        view.itemColorKey = "Color-9";
-        view.centerColorKey = "Color-12";
-    });
+    scan.setColorCallback([](plinth::PlinthScanView& view) { plinth::keys::setScanViewColorKeys(view); });
     QImage image(scan.size(), QImage::Format_ARGB32_Premultiplied);
     double angle = 0;
     for (auto _ : state) {

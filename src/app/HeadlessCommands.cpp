@@ -12,11 +12,11 @@ namespace vantrel::cli {
 std::span<const HeadlessCommand> headlessCommands()
 {
     static const std::array commands{
-        HeadlessCommand{"snapshot", kSnapshotUsage, runSnapshot},
-        HeadlessCommand{"ui", kUIKitCommandUsage, runUIKitCommand},
-        HeadlessCommand{"report-event", kReportEventUsage, runReportEvent},
-        HeadlessCommand{"junk", "junk scan [--json] | junk clean [--yes]", runJunkCommand},
-        HeadlessCommand{"ram", "ram release", runRamCommand},
+        HeadlessCommand{"snapshot", "print the dashboard's figures once or at every interval", defineSnapshot},
+        HeadlessCommand{"ui", "show or choose the interface language and theme", defineUIKitCommand},
+        HeadlessCommand{"report-event", "report one usage event and print the server's reply", defineReportEvent},
+        HeadlessCommand{"junk", "find or delete junk files in the user's cache and log folders", defineJunkCommand},
+        HeadlessCommand{"ram", "release memory", defineRamCommand},
     };
     return commands;
 }

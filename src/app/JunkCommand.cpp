@@ -5,12 +5,14 @@
 #include "platform/Vigil/JunkFileScanService.h"
 #include "platform/Vigil/JunkRules.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vantrel::cli {
@@ -18,8 +20,6 @@ namespace {
 
 using vigil::FileModel;
 using vigil::JunkFileScanService;
-
-constexpr const char* usage = "usage: vantrelmenu junk scan [--json] | vantrelmenu junk clean [--yes]\n";
 
 struct FolderTotal {
     std::filesystem::path folder;
@@ -142,21 +142,17 @@ int runClean(bool assumeYes)
 
 } // namespace
 
-int runJunkCommand(Arguments arguments)
+CommandRun defineJunkCommand(CLI::App& command)
 {
-    if (arguments.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
-    const auto& action = arguments.front();
-    const auto options = arguments.subspan(1);
-    const std::string_view flag = action == "scan" ? "--json" : action == "clean" ? "--yes" : "";
-    if (flag.empty() || options.size() > 1 || (options.size() == 1 && options.front() != flag)) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
-    const bool flagGiven = options.size() == 1;
-    return action == "scan" ? runScan(flagGiven) : runClean(flagGiven);
+    command.require_subcommand(1);
+    auto json = std::make_shared<bool>(false);
+    auto assumeYes = std::make_shared<bool>(false);
+    auto* scan = command.add_subcommand("scan", "show the junk per folder and in total");
+    scan->add_flag("--json", *json, "one JSON object: every folder's files and bytes, and the totals");
+    auto* clean =
+        command.add_subcommand("clean", "scan, show the totals, ask, and delete; exit 0 only if every file went");
+    clean->add_flag("--yes", *assumeYes, "delete without asking");
+    return [json, assumeYes, scan] { return scan->parsed() ? runScan(*json) : runClean(*assumeYes); };
 }
 
 } // namespace vantrel::cli

@@ -6,6 +6,6 @@
 
 namespace vantrel::cli {
 
-int runJunkCommand(Arguments arguments);
+CommandRun defineJunkCommand(CLI::App& command);
 
 } // namespace vantrel::cli

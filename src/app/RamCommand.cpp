@@ -3,6 +3,8 @@
 #include "app/CommandDispatcher.h"
 #include "platform/Vigil/RAMService.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <future>
 
@@ -15,14 +17,8 @@ struct ReleaseResult {
     std::optional<std::string> error;
 };
 
-} // namespace
-
-int runRamCommand(Arguments arguments)
+int release()
 {
-    if (arguments.size() != 1 || arguments.front() != "release") {
-        std::fputs("usage: vantrelmenu ram release\n", stderr);
-        return 2;
-    }
     CommandDispatcher dispatcher;
     std::promise<ReleaseResult> answer;
     auto result = answer.get_future();
@@ -37,6 +33,15 @@ int runRamCommand(Arguments arguments)
     }
     std::printf("Released %s.\n", outcome.amount.c_str());
     return 0;
+}
+
+} // namespace
+
+CommandRun defineRamCommand(CLI::App& command)
+{
+    command.require_subcommand(1);
+    command.add_subcommand("release", "drop the page cache and compact memory; prints how much was freed");
+    return release;
 }
 
 } // namespace vantrel::cli

@@ -5,6 +5,6 @@
 
 namespace vantrel::cli {
 
-int runRamCommand(Arguments arguments);
+CommandRun defineRamCommand(CLI::App& command);
 
 } // namespace vantrel::cli

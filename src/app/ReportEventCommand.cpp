@@ -5,24 +5,29 @@
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"
 
+#include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <memory>
+#include <string>
 
 namespace vantrel::cli {
+namespace {
 
-int runReportEvent(Arguments arguments)
+struct Event {
+    std::string name;
+    std::string info;
+    std::string info1;
+};
+
+int report(const Event& event)
 {
-    if (arguments.empty() || arguments.size() > 3 || arguments.front().empty()) {
-        std::fprintf(stderr, "usage: vantrelmenu %.*s\n", static_cast<int>(kReportEventUsage.size()),
-                     kReportEventUsage.data());
-        return 2;
-    }
     CommandDispatcher dispatcher;
 
     const auto settings = EventServerSettings::current();
-    const auto record = usageEventRecord(arguments[0], arguments.size() > 1 ? arguments[1] : "",
-                                         arguments.size() > 2 ? arguments[2] : "", UsageEventSources::system());
+    const auto record = usageEventRecord(event.name, event.info, event.info1, UsageEventSources::system());
     // The same post and the same log line as a panel's report; the reply is also printed here.
     auto replied = std::make_shared<std::promise<ReplyRecord>>();
     auto reply = replied->get_future();
@@ -39,6 +44,19 @@ int runReportEvent(Arguments arguments)
     const auto answer = reply.get();
     std::printf("%s\n", describe(answer).c_str());
     return answer.contains("objectId") ? 0 : 1;
+}
+
+} // namespace
+
+CommandRun defineReportEvent(CLI::App& command)
+{
+    auto event = std::make_shared<Event>();
+    command.add_option("EVENT", event->name, "the event, e.g. MenuAssistant:Open")
+        ->required()
+        ->check(CLI::Validator([](std::string& name) { return name.empty() ? "names no event" : ""; }, ""));
+    command.add_option("EVENT_INFO", event->info, "the event's details");
+    command.add_option("EVENT_INFO1", event->info1, "more details");
+    return [event] { return report(*event); };
 }
 
 } // namespace vantrel::cli

@@ -6,8 +6,6 @@
 
 namespace vantrel::cli {
 
-inline constexpr std::string_view kReportEventUsage = "report-event EVENT [EVENT_INFO [EVENT_INFO1]]";
-
-int runReportEvent(Arguments arguments);
+CommandRun defineReportEvent(CLI::App& command);
 
 } // namespace vantrel::cli

@@ -11,10 +11,12 @@
 #include "metrics/VolumeList.h"
 #include "oslinux/text/ByteCountFormatter.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -38,40 +40,6 @@ std::optional<double> parseSeconds(std::string_view text)
         return std::nullopt;
     }
     return seconds;
-}
-
-std::optional<Options> parseOptions(Arguments arguments, std::string& problem)
-{
-    Options options;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
-        if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "--watch") {
-            options.watch = true;
-        } else if (argument == "--interval" || argument.starts_with("--interval=")) {
-            std::string value;
-            if (argument == "--interval") {
-                if (index + 1 == arguments.size()) {
-                    problem = "--interval needs a number of seconds";
-                    return std::nullopt;
-                }
-                value = arguments[++index];
-            } else {
-                value = argument.substr(std::string_view("--interval=").size());
-            }
-            const auto seconds = parseSeconds(value);
-            if (!seconds) {
-                problem = "--interval takes seconds from 0.1 to 86400, not '" + value + "'";
-                return std::nullopt;
-            }
-            options.interval = *seconds;
-        } else {
-            problem = "unknown argument '" + argument + "'";
-            return std::nullopt;
-        }
-    }
-    return options;
 }
 
 // The panel's figures of one interval.
@@ -215,17 +183,8 @@ nlohmann::json json(const Figures& figures, double interval)
     };
 }
 
-} // namespace
-
-int runSnapshot(Arguments arguments)
+int runSnapshot(const std::shared_ptr<const Options>& options)
 {
-    std::string problem;
-    const auto options = parseOptions(arguments, problem);
-    if (!options) {
-        std::fprintf(stderr, "vantrelmenu snapshot: %s\nusage: vantrelmenu %.*s\n", problem.c_str(),
-                     static_cast<int>(kSnapshotUsage.size()), kSnapshotUsage.data());
-        return 2;
-    }
     Sampler sampler(options->interval);
     do {
         const Figures figures = sampler.measure();
@@ -240,6 +199,23 @@ int runSnapshot(Arguments arguments)
         }
     } while (options->watch);
     return 0;
+}
+
+} // namespace
+
+CommandRun defineSnapshot(CLI::App& command)
+{
+    auto options = std::make_shared<Options>();
+    command.add_option("--interval", options->interval, "measure CPU load and network rates over SECONDS (default 1)")
+        ->type_name("SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                return parseSeconds(value) ? "" : "takes seconds from 0.1 to 86400, not '" + value + "'";
+            },
+            ""));
+    command.add_flag("--json", options->json, "one JSON object: texts and raw numbers");
+    command.add_flag("--watch", options->watch, "one line per interval until interrupted");
+    return [options] { return runSnapshot(options); };
 }
 
 } // namespace vantrel::cli

@@ -5,8 +5,6 @@
 
 namespace vantrel::cli {
 
-inline constexpr std::string_view kSnapshotUsage = "snapshot [--interval SECONDS] [--json] [--watch]";
-
-int runSnapshot(Arguments arguments);
+CommandRun defineSnapshot(CLI::App& command);
 
 } // namespace vantrel::cli

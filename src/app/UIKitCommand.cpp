@@ -8,7 +8,10 @@
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace vantrel::cli {
@@ -39,45 +42,73 @@ int show()
     return path ? 0 : 1;
 }
 
+int setLanguage(const std::string& language)
+{
+    CommandDispatcher application;
+    const std::string code =
+        language == "system" ? std::string() : plinth::PlinthSwitchLanguageHelper::normalizedCode(language);
+    if (language != "system" && code.empty()) {
+        std::fprintf(stderr, "vantrelmenu ui: '%s' names no language\n", language.c_str());
+        return 2;
+    }
+    plinth::PlinthSwitchLanguageHelper::setCurrentLanguage(code);
+    return show();
+}
+
+int setTheme(const std::string& mode)
+{
+    CommandDispatcher application;
+    plinth::PlinthSwitchThemeHelper::defaultHelper().setThemeMode(
+        mode == "light" ? plinth::ThemeMode::light
+                        : (mode == "dark" ? plinth::ThemeMode::dark : plinth::ThemeMode::followSystem));
+    return show();
+}
+
+int printText(const std::string& key)
+{
+    CommandDispatcher application;
+    std::printf("%s\n", plinth::localizedString(key).c_str());
+    return 0;
+}
+
+struct Choice {
+    std::string language;
+    std::string theme;
+    std::string key;
+};
+
 } // namespace
 
-int runUIKitCommand(Arguments arguments)
+CommandRun defineUIKitCommand(CLI::App& command)
 {
-    // Settings files and D-Bus want an application object; no display is needed.
-    CommandDispatcher application;
-
-    if (arguments.empty()) {
-        return show();
-    }
-    const std::string& what = arguments[0];
-    if (what == "language" && arguments.size() == 2) {
-        const std::string code =
-            arguments[1] == "system" ? std::string() : plinth::PlinthSwitchLanguageHelper::normalizedCode(arguments[1]);
-        if (arguments[1] != "system" && code.empty()) {
-            std::fprintf(stderr, "vantrelmenu ui: '%s' names no language\n", arguments[1].c_str());
-            return 2;
+    // Settings files and D-Bus want an application object (each action makes
+    // one); no display is needed.
+    auto choice = std::make_shared<Choice>();
+    command.require_subcommand(0, 1);
+    auto* language = command.add_subcommand("language", "store the interface language (system: the desktop's)");
+    language->add_option("CODE", choice->language, "a language code such as pt-PT, or system")
+        ->type_name("<CODE|system>")
+        ->required();
+    auto* theme = command.add_subcommand("theme", "store the theme (system: follow the desktop)");
+    theme->add_option("MODE", choice->theme, "system, light or dark")
+        ->type_name("<system|light|dark>")
+        ->required()
+        ->check(CLI::IsMember({"system", "light", "dark"}).description(""));
+    auto* text = command.add_subcommand("text", "print the display text of a key in the interface language");
+    text->add_option("KEY", choice->key, "a text key, e.g. menu_clean_label")->required();
+    return [choice, language, theme, text] {
+        if (language->parsed()) {
+            return setLanguage(choice->language);
         }
-        plinth::PlinthSwitchLanguageHelper::setCurrentLanguage(code);
-        return show();
-    }
-    if (what == "theme" && arguments.size() == 2) {
-        const std::string& mode = arguments[1];
-        if (mode != "system" && mode != "light" && mode != "dark") {
-            std::fprintf(stderr, "vantrelmenu ui: the theme is system, light or dark\n");
-            return 2;
+        if (theme->parsed()) {
+            return setTheme(choice->theme);
         }
-        plinth::PlinthSwitchThemeHelper::defaultHelper().setThemeMode(
-            mode == "light" ? plinth::ThemeMode::light
-                            : (mode == "dark" ? plinth::ThemeMode::dark : plinth::ThemeMode::followSystem));
+        if (text->parsed()) {
+            return printText(choice->key);
+        }
+        CommandDispatcher application;
         return show();
-    }
-    if (what == "text" && arguments.size() == 2) {
-        std::printf("%s\n", plinth::localizedString(arguments[1]).c_str());
-        return 0;
-    }
-    std::fprintf(stderr, "usage: vantrelmenu %.*s\n", static_cast<int>(kUIKitCommandUsage.size()),
-                 kUIKitCommandUsage.data());
-    return 2;
+    };
 }
 
 } // namespace vantrel::cli

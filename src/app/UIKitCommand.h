@@ -6,9 +6,6 @@
 
 namespace vantrel::cli {
 
-int runUIKitCommand(Arguments arguments);
-
-inline constexpr std::string_view kUIKitCommandUsage =
-    "ui [language <code|system> | theme <system|light|dark> | text <key>]";
+CommandRun defineUIKitCommand(CLI::App& command);
 
 } // namespace vantrel::cli

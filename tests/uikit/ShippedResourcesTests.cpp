@@ -1,4 +1,5 @@
 #include "platform/PlinthUITools/PlinthLocalization.h"
+#include "platform/PlinthUITools/PlinthStyleKeys.h"
 #include "platform/PlinthUITools/UIConfiguration.h"
 
 #include "oslinux/files/Bundle.h"
@@ -17,29 +18,6 @@ namespace {
 const std::vector<std::string> kConfigurationFiles{"VantrelUI",         "VantrelUI_Dark",   "VantrelUI_it",
                                                    "VantrelUI_it_Dark", "VantrelUI_min",    "VantrelUI_min_Dark",
                                                    "VantrelUI_ru",      "VantrelUI_ru_Dark"};
-
-// Keys the panels give setFrame.
-const std::vector<std::string> kFrameKeys{"PlinthPopupMenuView",
-                                          "PlinthPopupMenuCardView",
-                                          "PlinthPopupMenuLaunchButton",
-                                          "VTLPopupMenuView",
-                                          "VTLPopupMenuCardView",
-                                          "VTLPopupMenuCardStartButtonOn",
-                                          "VTLPopupMenuCardStartButtonOff",
-                                          "VTLPopupMenuLaunchButtonOn",
-                                          "VTLPopupMenuLaunchButtonOff",
-                                          "LineView"};
-
-// Keys the panels give setTextStyle or setTitleStyle.
-const std::vector<std::string> kTextKeys{
-    "PlinthPopupMenuCardTitleLabel", "PlinthPopupMenuCardValueLabel", "PlinthPopupMenuCardSubTitleLabel",
-    "PlinthPopupMenuLaunchButton",   "VTLPopupMenuTitleLabel",        "VTLPopupMenuCardTitleLabel",
-    "VTLPopupMenuCardInfoLabel",     "VTLPopupMenuCardStartButtonOn", "VTLPopupMenuCardStartButtonOff",
-    "VTLPopupMenuLaunchButtonOn",    "VTLPopupMenuLaunchButtonOff"};
-
-// Colour keys the panels name.
-const std::vector<std::string> kColorKeys{"Color-1",  "Color-2",  "Color-9",  "Color-10",
-                                          "Color-11", "Color-12", "Color-13", "Color-14"};
 
 const std::vector<std::string> kLocalizationKeys{"menu_cpu_load_label",
                                                  "menu_cpu_temp_label",
@@ -68,17 +46,17 @@ TEST(ShippedConfiguration, EveryKeyThePanelsUseResolvesInAllEightFiles)
         const auto result = plinth::readUIConfiguration(*path);
         ASSERT_TRUE(result.configuration) << result.error;
         const auto& configuration = *result.configuration;
-        for (const auto& key : kFrameKeys) {
+        for (const auto& key : plinth::keys::frameKeys) {
             const auto* style = configuration.style(key);
             ASSERT_NE(style, nullptr) << key;
             EXPECT_TRUE(style->width && style->height) << key;
         }
-        for (const auto& key : kTextKeys) {
+        for (const auto& key : plinth::keys::textKeys) {
             const auto* style = configuration.style(key);
             ASSERT_NE(style, nullptr) << key;
             EXPECT_TRUE(style->fontSize && style->textColor) << key;
         }
-        for (const auto& key : kColorKeys) {
+        for (const auto& key : plinth::keys::colorKeys) {
             EXPECT_NE(configuration.color(key), nullptr) << key;
         }
         const auto* gauge = configuration.style("PlinthCircleProcessView");

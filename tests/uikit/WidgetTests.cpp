@@ -4,6 +4,7 @@
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
 #include "platform/PlinthUI/PlinthReusableView.h"
 #include "platform/PlinthUI/PlinthScanView.h"
+#include "platform/PlinthUITools/PlinthStyleKeys.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 
@@ -119,15 +120,7 @@ public:
     void setView() override
     {
         PlinthReusableView::setView();
-        scanView.setColorCallback([](plinth::PlinthScanView& view) {
-            view.backgroundColorKey = "Color-1";
-            view.outerRingColorKey = "Color-13";
-            view.innerRingColorKey = "Color-14";
-            view.sweepColorKey = "Color-10";
-            view.sweepTailColorKey = "Color-11";
-            view.itemColorKey = "Color-9";
-            view.centerColorKey = "Color-12";
-        });
+        scanView.setColorCallback([](plinth::PlinthScanView& view) { plinth::keys::setScanViewColorKeys(view); });
     }
 
     plinth::PlinthScanView scanView{this};

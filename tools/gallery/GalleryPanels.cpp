@@ -1,6 +1,7 @@
 #include "GalleryPanels.h"
 
 #include "platform/PlinthUITools/PlinthLocalization.h"
+#include "platform/PlinthUITools/PlinthStyleKeys.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
 
 #include <QCoreApplication>
@@ -146,7 +147,7 @@ ClassicPanel::ClassicPanel(const std::string& language, int memoryPercent, QWidg
 
     place(memoryUsageProgressView, (cardWidth - 104) / 2, 14, 104, 104);
     circleProgressView = std::make_unique<plinth::PlinthCircleProcessView>(
-        memoryUsageProgressView.rect().adjusted(2, 2, -2, -2), 10, plinth::uiColor("Color-2", 1.0),
+        memoryUsageProgressView.rect().adjusted(2, 2, -2, -2), 10, plinth::uiColor(plinth::keys::memoryGaugeColor, 1.0),
         "PlinthCircleProcessView", &memoryUsageProgressView);
     circleProgressView->lower();
     circleProgressView->setProgress(memoryPercent);
@@ -190,15 +191,7 @@ FeaturePanel::FeaturePanel(const std::string& language, QWidget* parent) : QWidg
 {
     plinth::setFrame(*this, "VTLPopupMenuCardView");
     setFixedSize(180, parent->height() - 48);
-    scanView.setColorCallback([](plinth::PlinthScanView& view) {
-        view.backgroundColorKey = "Color-1";
-        view.outerRingColorKey = "Color-13";
-        view.innerRingColorKey = "Color-14";
-        view.sweepColorKey = "Color-10";
-        view.sweepTailColorKey = "Color-11";
-        view.itemColorKey = "Color-9";
-        view.centerColorKey = "Color-12";
-    });
+    scanView.setColorCallback([](plinth::PlinthScanView& view) { plinth::keys::setScanViewColorKeys(view); });
     scanView.setSweepAngle(70);
     place(scanView, 24, 28, 132, 132);
     const int y = stack(featureTitleLabel, "VTLPopupMenuCardTitleLabel", localized("menu_junk_files_label", language),
