@@ -81,7 +81,8 @@ int main(int argc, char** argv)
         bytes += file.fileSize;
     }
     if (action == "scan") {
-        std::printf("%zu files, %lld bytes (%.3f s)\n", report.files.size(), static_cast<long long>(bytes), scanSeconds);
+        std::printf("%zu files, %lld bytes (%.3f s)\n", report.files.size(), static_cast<long long>(bytes),
+                    scanSeconds);
         return 0;
     }
     if (action == "clean") {

@@ -4,22 +4,52 @@
 // and closeBattery(); a figure the battery does not publish reads as 0, false
 // or NaN (temperature).
 
+#include "metrics/HostRecords.h"
 #include "oslinux/kernel/PowerSupply.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantrel::metrics {
 
 enum class TemperatureUnit { Celsius, Fahrenheit, Kelvin };
 
+// The battery's properties, from its power-supply record (and the mains or USB
+// supplies for external power):
+//   currentCapacity, maxCapacity, designCapacity  energy now, full and full when new,
+//                                                 in mWh; charge in mAh where the
+//                                                 battery counts charge instead
+//   cycleCount                                    cycle_count
+//   designCycleCount                              never: Linux publishes none
+//   timeRemaining                                 minutes to empty, or to full while
+//                                                 charging; from the present draw where
+//                                                 the kernel gives no estimate
+//   externalConnected                             a mains or USB supply is online
+//   isCharging, fullyCharged                      the status "Charging", "Full"
+//   temperature                                   hundredths of a degree Celsius
+struct BatteryProperties {
+    std::optional<std::int64_t> currentCapacity;
+    std::optional<std::int64_t> maxCapacity;
+    std::optional<std::int64_t> designCapacity;
+    std::optional<std::int64_t> cycleCount;
+    std::optional<std::int64_t> designCycleCount;
+    std::optional<std::int64_t> timeRemaining;
+    bool externalConnected = false;
+    std::optional<bool> isCharging;
+    std::optional<bool> fullyCharged;
+    std::optional<std::int64_t> temperature;
+};
+
+BatteryProperties batteryProperties(const os::PowerSupply& battery, bool externalConnected);
+
 class Battery {
 public:
-    os::io_service_t service = 0; // the battery entry while open; 0 when closed
+    io_service_t service = 0; // the battery entry while open (its place among the batteries, from 1); 0 when closed
 
     // kIOReturnSuccess, kIOReturnStillOpen (keeps the entry held) or kIOReturnNotFound.
-    os::IOReturn openBattery();
-    os::IOReturn closeBattery();
+    IOReturn openBattery();
+    IOReturn closeBattery();
 
     std::int64_t readCurrentCapacity() const;
     std::int64_t readMaxCapacity() const;
@@ -45,7 +75,8 @@ public:
     static double temperatureIn(TemperatureUnit unit, double hundredthsCelsius);
 
 private:
-    std::int64_t integerProperty(const char* key) const;
+    // The open battery's properties, read now; none while closed or once it is gone.
+    std::optional<BatteryProperties> properties() const;
 };
 
 } // namespace vantrel::metrics

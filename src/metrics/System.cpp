@@ -1,8 +1,9 @@
 #include "metrics/System.h"
 
+#include "metrics/HostQueries.h"
 #include "oslinux/kernel/HardwareModel.h"
-#include "oslinux/kernel/KernelQueries.h"
-#include "oslinux/kernel/PowerStatus.h"
+#include "oslinux/kernel/LoadAverage.h"
+#include "oslinux/kernel/ProcStat.h"
 
 #include <array>
 #include <ctime>
@@ -73,19 +74,19 @@ std::optional<ThermalLevel> thermalLevelFromRawValue(std::string_view raw)
 
 CPUUsage System::sampleCPUUsage()
 {
-    os::host_cpu_load_info current;
-    if (os::mach_host_self().cpuLoadInfo(current) != os::KERN_SUCCESS) {
+    const auto current = hostCpuLoadInfo();
+    if (!current) {
         return {kNaN, kNaN, kNaN, kNaN};
     }
-    const CPUUsage usage = usageBetween(loadPrevious, current);
-    loadPrevious = current;
+    const CPUUsage usage = usageBetween(loadPrevious, *current);
+    loadPrevious = *current;
     return usage;
 }
 
-CPUUsage System::usageBetween(const os::host_cpu_load_info& previous, const os::host_cpu_load_info& current)
+CPUUsage System::usageBetween(const host_cpu_load_info& previous, const host_cpu_load_info& current)
 {
-    std::array<double, os::CPU_STATE_MAX> ticks{};
-    for (int state = 0; state < os::CPU_STATE_MAX; ++state) {
+    std::array<double, CPU_STATE_MAX> ticks{};
+    for (int state = 0; state < CPU_STATE_MAX; ++state) {
         if (current.cpu_ticks[state] < previous.cpu_ticks[state]) {
             // 64-bit tick counters do not wrap: a smaller one means the counters
             // were reset, and this interval has no meaning.
@@ -93,10 +94,10 @@ CPUUsage System::usageBetween(const os::host_cpu_load_info& previous, const os::
         }
         ticks[state] = static_cast<double>(current.cpu_ticks[state] - previous.cpu_ticks[state]);
     }
-    const double user = ticks[os::CPU_STATE_USER];
-    const double system = ticks[os::CPU_STATE_SYSTEM];
-    const double idle = ticks[os::CPU_STATE_IDLE];
-    const double nice = ticks[os::CPU_STATE_NICE];
+    const double user = ticks[CPU_STATE_USER];
+    const double system = ticks[CPU_STATE_SYSTEM];
+    const double idle = ticks[CPU_STATE_IDLE];
+    const double nice = ticks[CPU_STATE_NICE];
     const double total = user + system + nice + idle;
     return {system / total * 100.0, user / total * 100.0, idle / total * 100.0, nice / total * 100.0};
 }
@@ -105,14 +106,14 @@ CPUUsage System::usageBetween(const os::host_cpu_load_info& previous, const os::
 
 MemoryFigures System::memoryStatistics()
 {
-    os::vm_statistics64 pages;
-    if (os::mach_host_self().vmInfo64(pages) != os::KERN_SUCCESS) {
+    const auto pages = hostVmInfo64();
+    if (!pages) {
         return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
     }
-    return memoryFigures(pages, os::vmKernelPageSize());
+    return memoryFigures(*pages, QueryContext::shared().pageSize);
 }
 
-MemoryFigures System::memoryFigures(const os::vm_statistics64& pages, std::uint64_t pageSize)
+MemoryFigures System::memoryFigures(const vm_statistics64& pages, std::uint64_t pageSize)
 {
     const double size = static_cast<double>(pageSize);
     const auto gigabytes = [size](std::uint64_t count) { return size * static_cast<double>(count) / kGigabyte; };
@@ -134,48 +135,45 @@ MemoryFigures System::memoryFigures(const os::vm_statistics64& pages, std::uint6
 
 double System::installedMemory(Unit unit)
 {
-    os::host_basic_info info;
-    if (os::hostBasicInfo(info) != os::KERN_SUCCESS) {
-        return 0.0;
-    }
-    return static_cast<double>(info.max_mem) / rawValue(unit);
+    return static_cast<double>(hostBasicInfo().max_mem) / rawValue(unit);
 }
 
 // Host information
 
 std::string System::hardwareModel()
 {
-    std::array<char, 128> buffer{};
-    std::size_t length = buffer.size();
-    if (os::sysctlHardwareModel(buffer.data(), length) != 0) {
+    // The classic query fills a buffer of 128 bytes, its NUL included, and fails for a longer name.
+    constexpr std::size_t kBufferSize = 128;
+    auto model = os::readHardwareModel();
+    if (!model || model->size() + 1 > kBufferSize) {
         return "";
     }
-    return std::string(buffer.data());
+    return *model;
 }
 
 std::int64_t System::physicalCoreCount()
 {
-    os::host_basic_info info;
-    return os::hostBasicInfo(info) == os::KERN_SUCCESS ? info.physical_cpu : 0;
+    return hostBasicInfo().physical_cpu;
 }
 
 std::int64_t System::logicalCoreCount()
 {
-    os::host_basic_info info;
-    return os::hostBasicInfo(info) == os::KERN_SUCCESS ? info.logical_cpu : 0;
+    return hostBasicInfo().logical_cpu;
 }
 
 std::array<double, 3> System::loadAverages(LOAD_AVG kind)
 {
     std::array<double, 3> averages{};
     if (kind == LOAD_AVG::long_) {
-        os::getloadavg(averages.data(), 3);
+        // Unscaled, as getloadavg(3) gives them.
+        if (const auto load = os::readLoadAverage()) {
+            averages = {load->oneMinute, load->fiveMinutes, load->fifteenMinutes};
+        }
         return averages;
     }
-    os::host_load_info info;
-    if (os::hostLoadInfo(info) == os::KERN_SUCCESS) {
+    if (const auto info = hostLoadInfo()) {
         for (std::size_t index = 0; index < 3; ++index) {
-            averages[index] = static_cast<double>(info.avenrun[index]) / 1000.0;
+            averages[index] = static_cast<double>(info->avenrun[index]) / 1000.0;
         }
     }
     return averages;
@@ -184,10 +182,9 @@ std::array<double, 3> System::loadAverages(LOAD_AVG kind)
 std::array<double, 3> System::machFactors()
 {
     std::array<double, 3> factors{};
-    os::host_load_info info;
-    if (os::hostLoadInfo(info) == os::KERN_SUCCESS) {
+    if (const auto info = hostLoadInfo()) {
         for (std::size_t index = 0; index < 3; ++index) {
-            factors[index] = static_cast<double>(info.mach_factor[index]) / 1000.0;
+            factors[index] = static_cast<double>(info->mach_factor[index]) / 1000.0;
         }
     }
     return factors;
@@ -195,20 +192,20 @@ std::array<double, 3> System::machFactors()
 
 std::pair<std::int64_t, std::int64_t> System::taskAndThreadCounts()
 {
-    os::processor_set_load_info info;
-    if (os::processorSetLoadInfo(info) != os::KERN_SUCCESS) {
+    const auto info = processorSetLoadInfo();
+    if (!info) {
         return {0, 0};
     }
-    return {info.task_count, info.thread_count};
+    return {info->task_count, info->thread_count};
 }
 
 UptimeParts System::uptimeParts()
 {
-    os::timeval bootTime;
-    if (os::sysctlBootTime(bootTime) != 0) {
+    const auto bootTime = os::readBootTime();
+    if (!bootTime) {
         return {};
     }
-    return splitUptime(static_cast<std::int64_t>(std::time(nullptr)) - bootTime.tv_sec);
+    return splitUptime(static_cast<std::int64_t>(std::time(nullptr)) - *bootTime);
 }
 
 UptimeParts System::splitUptime(std::int64_t seconds)
@@ -225,26 +222,25 @@ UptimeParts System::splitUptime(std::int64_t seconds)
 
 CPUPowerLimits System::cpuPowerLimits()
 {
-    os::CPUPowerStatus status;
-    if (os::copyCPUPowerStatus(status) != os::kIOReturnSuccess) {
+    const auto status = cpuPowerStatus();
+    if (!status) {
         return {};
     }
-    return {status.CPU_Speed_Limit, status.CPU_Available_CPUs, status.CPU_Scheduler_Limit};
+    return {status->CPU_Speed_Limit, status->CPU_Available_CPUs, status->CPU_Scheduler_Limit};
 }
 
 ThermalLevel System::thermalWarningLevel()
 {
-    std::uint32_t level = 0;
-    const os::IOReturn status = os::getThermalWarningLevel(level);
-    if (status == os::kIOReturnNotFound) {
+    const auto level = metrics::thermalWarningLevel();
+    if (!level) {
         return ThermalLevel::NotPublished;
     }
-    switch (level) {
-    case os::kIOPMThermalWarningLevelNormal:
+    switch (*level) {
+    case kIOPMThermalWarningLevelNormal:
         return ThermalLevel::Normal;
-    case os::kIOPMThermalWarningLevelDanger:
+    case kIOPMThermalWarningLevelDanger:
         return ThermalLevel::Danger;
-    case os::kIOPMThermalWarningLevelCrisis:
+    case kIOPMThermalWarningLevelCrisis:
         return ThermalLevel::Crisis;
     default:
         return ThermalLevel::Unknown;

@@ -4,7 +4,7 @@
 // field holds the previous CPU tick counters, every other operation belongs to
 // the type and keeps no state.
 
-#include "oslinux/kernel/KernelRecords.h"
+#include "metrics/HostRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -66,18 +66,18 @@ struct CPUPowerLimits {
 class System {
 public:
     // The previous sample's counters; all zero at first, so the first sample covers the time since boot.
-    os::host_cpu_load_info loadPrevious;
+    host_cpu_load_info loadPrevious;
 
     // CPU use since the previous call, which it replaces. A counter that went
     // backwards (a restored machine) gives NaN for that interval and starts anew;
     // a failed read gives NaN and keeps loadPrevious.
     CPUUsage sampleCPUUsage();
     // The arithmetic of one interval, from the previous and the current counters.
-    static CPUUsage usageBetween(const os::host_cpu_load_info& previous, const os::host_cpu_load_info& current);
+    static CPUUsage usageBetween(const host_cpu_load_info& previous, const host_cpu_load_info& current);
 
     // Memory
     static MemoryFigures memoryStatistics();
-    static MemoryFigures memoryFigures(const os::vm_statistics64& pages, std::uint64_t pageSize);
+    static MemoryFigures memoryFigures(const vm_statistics64& pages, std::uint64_t pageSize);
     // Installed memory in unit; 0 when unknown.
     static double installedMemory(Unit unit);
 

@@ -27,19 +27,19 @@ TEST(Battery, OpenTwiceIsStillOpenAndReopensAfterClose)
 {
     vantrel::os::ScopedRoots roots({.system = vantrel::testing::fixturePath("host")});
     Battery battery;
-    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
-    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnStillOpen);
+    EXPECT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnSuccess);
+    EXPECT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnStillOpen);
     EXPECT_NE(battery.service, 0u);
-    EXPECT_EQ(battery.closeBattery(), vantrel::os::kIOReturnSuccess);
+    EXPECT_EQ(battery.closeBattery(), vantrel::metrics::kIOReturnSuccess);
     EXPECT_EQ(battery.service, 0u);
-    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+    EXPECT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnSuccess);
 }
 
 TEST(Battery, ReadsTheSystemBatteryNotAPeripheralOne)
 {
     vantrel::os::ScopedRoots roots({.system = vantrel::testing::fixturePath("host")});
     Battery battery;
-    ASSERT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+    ASSERT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnSuccess);
     EXPECT_EQ(battery.readCurrentCapacity(), 4321); // mWh
     EXPECT_EQ(battery.readMaxCapacity(), 5000);
     EXPECT_EQ(battery.readDesignCapacity(), 5700);
@@ -60,7 +60,7 @@ TEST(Battery, WithoutABatteryNothingOpensAndReadersGiveNoFigure)
     root.write("sys/class/power_supply/AC/type", "Mains\n");
     vantrel::os::ScopedRoots roots({.system = root.path()});
     Battery battery;
-    EXPECT_EQ(battery.openBattery(), vantrel::os::kIOReturnNotFound);
+    EXPECT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnNotFound);
     EXPECT_EQ(battery.service, 0u);
     EXPECT_EQ(battery.readCurrentCapacity(), 0);
     EXPECT_TRUE(std::isnan(battery.chargePercent()));
@@ -70,13 +70,13 @@ TEST(Battery, WithoutABatteryNothingOpensAndReadersGiveNoFigure)
 TEST(Battery, TimeRemainingFromThePresentDrawWhenTheKernelGivesNoEstimate)
 {
     vantrel::testing::TemporaryFolder root;
-    root.write("sys/class/power_supply/BAT1/type", "Battery\n");
-    root.write("sys/class/power_supply/BAT1/status", "Discharging\n");
-    root.write("sys/class/power_supply/BAT1/energy_now", "20000000\n"); // 20 Wh
-    root.write("sys/class/power_supply/BAT1/power_now", "8000000\n");   // 8 W
+    root.write("sys/class/power_supply/BAT1/uevent", "POWER_SUPPLY_TYPE=Battery\n"
+                                                     "POWER_SUPPLY_STATUS=Discharging\n"
+                                                     "POWER_SUPPLY_ENERGY_NOW=20000000\n" // 20 Wh
+                                                     "POWER_SUPPLY_POWER_NOW=8000000\n"); // 8 W
     vantrel::os::ScopedRoots roots({.system = root.path()});
     Battery battery;
-    ASSERT_EQ(battery.openBattery(), vantrel::os::kIOReturnSuccess);
+    ASSERT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnSuccess);
     EXPECT_EQ(battery.timeRemainingText(), "2:30");
     EXPECT_FALSE(battery.readExternalConnected());
 }

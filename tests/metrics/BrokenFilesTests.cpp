@@ -36,11 +36,8 @@ constexpr std::array kFiles = {
     "sys/class/thermal/thermal_zone0/trip_point_0_type",
     "sys/class/thermal/thermal_zone0/trip_point_0_temp",
     "sys/class/net/eth0/flags",
-    "sys/class/power_supply/BAT0/energy_now",
-    "sys/class/power_supply/BAT0/energy_full",
-    "sys/class/power_supply/BAT0/temp",
-    "sys/class/power_supply/BAT0/status",
-    "sys/class/power_supply/BAT0/power_now",
+    "sys/class/power_supply/BAT0/uevent",
+    "sys/class/power_supply/BAT0/type",
 };
 
 } // namespace

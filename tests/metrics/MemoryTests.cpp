@@ -30,7 +30,7 @@ double panelTotal(const MemoryFigures& figures)
 
 TEST(MemoryStatistics, SixteenKilobytePageExample)
 {
-    vantrel::os::vm_statistics64 pages;
+    vantrel::metrics::vm_statistics64 pages;
     pages.free_count = 20000;
     pages.active_count = 100000;
     pages.inactive_count = 90000;
@@ -63,6 +63,8 @@ TEST(MemoryStatistics, MeminfoMapsToTotalAndABandedUsedFigure)
     // htop's used (16384000 - 4096000 - 256000 - 5120000 - 512000) and free's (16384000 - 9216000) kB.
     EXPECT_GE(figures.used, gigabytesOfKilobytes(6400000));
     EXPECT_LE(figures.used, gigabytesOfKilobytes(7168000));
+    // Exactly free's used, MemTotal less MemAvailable: the classic card's percent is the same share.
+    EXPECT_DOUBLE_EQ(figures.used, gigabytesOfKilobytes(16384000 - 9216000));
 }
 
 TEST(MemoryStatistics, UsedStaysInTheBandWhateverTheFileCacheSays)

@@ -10,18 +10,18 @@
 #include <string>
 
 using vantrel::metrics::CPUUsage;
+using vantrel::metrics::host_cpu_load_info;
 using vantrel::metrics::System;
-using vantrel::os::host_cpu_load_info;
 
 namespace {
 
 host_cpu_load_info ticks(std::uint64_t user, std::uint64_t system, std::uint64_t idle, std::uint64_t nice)
 {
     host_cpu_load_info info;
-    info.cpu_ticks[vantrel::os::CPU_STATE_USER] = user;
-    info.cpu_ticks[vantrel::os::CPU_STATE_SYSTEM] = system;
-    info.cpu_ticks[vantrel::os::CPU_STATE_IDLE] = idle;
-    info.cpu_ticks[vantrel::os::CPU_STATE_NICE] = nice;
+    info.cpu_ticks[vantrel::metrics::CPU_STATE_USER] = user;
+    info.cpu_ticks[vantrel::metrics::CPU_STATE_SYSTEM] = system;
+    info.cpu_ticks[vantrel::metrics::CPU_STATE_IDLE] = idle;
+    info.cpu_ticks[vantrel::metrics::CPU_STATE_NICE] = nice;
     return info;
 }
 
@@ -78,7 +78,7 @@ TEST(CPUUsage, SamplesFoldIrqIntoSystemAndIowaitIntoIdleAndLeaveStealOut)
     const CPUUsage sinceBoot = system.sampleCPUUsage();
     EXPECT_DOUBLE_EQ(sinceBoot.user, 200.0 / 1500.0 * 100.0);
     EXPECT_DOUBLE_EQ(sinceBoot.system, 100.0 / 1500.0 * 100.0);
-    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::os::CPU_STATE_IDLE], 1200u);
+    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::metrics::CPU_STATE_IDLE], 1200u);
 
     root.write("proc/stat", statFile(203, 0, 50, 1014, 202, 0 + 25, 1 + 25, 5000));
     const CPUUsage interval = system.sampleCPUUsage();
@@ -88,7 +88,7 @@ TEST(CPUUsage, SamplesFoldIrqIntoSystemAndIowaitIntoIdleAndLeaveStealOut)
 
     // Same counters again: no tick, NaN, and the counters are still taken.
     EXPECT_TRUE(allNaN(system.sampleCPUUsage()));
-    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::os::CPU_STATE_USER], 203u);
+    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::metrics::CPU_STATE_USER], 203u);
 
     // Counters reset (a restored machine): no reading for that interval, then measured from there.
     root.write("proc/stat", statFile(10, 0, 10, 100, 0, 0, 0, 0));
@@ -107,7 +107,7 @@ TEST(CPUUsage, AFailedReadGivesNaNAndKeepsThePreviousCounters)
 
     root.write("proc/stat", "cpu  garbage\n");
     EXPECT_TRUE(allNaN(system.sampleCPUUsage()));
-    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::os::CPU_STATE_USER], 300u);
+    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::metrics::CPU_STATE_USER], 300u);
 
     root.write("proc/stat", statFile(303, 0, 101, 1616, 0, 0, 0, 0));
     EXPECT_DOUBLE_EQ(system.sampleCPUUsage().user, 15.0);

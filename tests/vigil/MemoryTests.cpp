@@ -1,4 +1,4 @@
-#include "oslinux/kernel/MemoryUse.h"
+#include "platform/Vigil/MemoryUse.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "platform/Vigil/MemoryRelease.h"
@@ -97,9 +97,9 @@ TEST(MemoryUse, RejectsEveryKindOfGarbledText)
         "MemTotal 1000 kB\nMemFree: 10 kB\nMemAvailable: 5 kB\n",                        // no colon
     };
     for (const char* text : cases) {
-        EXPECT_FALSE(os::parseMemoryUse(text).has_value()) << text;
+        EXPECT_FALSE(vigil::memoryUseOf(os::parseMeminfo(text)).has_value()) << text;
     }
-    const auto good = os::parseMemoryUse("MemTotal: 1000 kB\nMemFree: 10 kB\nMemAvailable: 5 kB");
+    const auto good = vigil::memoryUseOf(os::parseMeminfo("MemTotal: 1000 kB\nMemFree: 10 kB\nMemAvailable: 5 kB"));
     ASSERT_TRUE(good.has_value());
     EXPECT_EQ(good->totalKiB, 1000u);
     EXPECT_EQ(good->freeKiB, 10u);

@@ -1,7 +1,9 @@
 // vantrel_gallery <folder>: renders the dashboard, the classic panel and the
 // feature view, styled by each UI configuration file in each language that
-// uses it, light and dark, to <folder>/<file>_<language>.png.
+// uses it, on a light and a dark desktop, to <folder>/<file>_<language>.png.
+// The dashboard keeps its light appearance on the dark desktop.
 
+#include "GalleryDashboard.h"
 #include "GalleryPanels.h"
 
 #include "platform/PlinthUITools/PlinthLocalization.h"
@@ -10,6 +12,7 @@
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
 
 #include "oslinux/files/Bundle.h"
+#include "oslinux/files/OsRoot.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -45,12 +48,18 @@ bool render(const std::filesystem::path& file, const std::string& language, bool
     backdrop.setPalette(backdropPalette);
     backdrop.setFixedSize(24 + 340 + 24 + 340 + 24 + 180 + 24, 24 + 330 + 24);
 
-    gallery::DashboardPanel dashboard(language, &backdrop);
+    // The agent's own panel reads the interface language as the agent does:
+    // from the desktop's LANGUAGE, with no user choice stored.
+    vantrel::os::Roots roots = vantrel::os::roots();
+    roots.environment["LANGUAGE"] = language;
+    roots.environment["XDG_CONFIG_HOME"] = (output.parent_path() / "no-settings").string();
+    const vantrel::os::ScopedRoots speaking(roots);
+
+    gallery::GalleryDashboard dashboard(backdrop);
     gallery::ClassicPanel classic(language, 63, &backdrop);
-    gallery::FeaturePanel feature(language, &backdrop);
+    const auto feature = gallery::loadFeatureView(backdrop);
     int x = 24;
-    for (QWidget* panel :
-         {static_cast<QWidget*>(&dashboard), static_cast<QWidget*>(&classic), static_cast<QWidget*>(&feature)}) {
+    for (QWidget* panel : {&dashboard.view(), static_cast<QWidget*>(&classic), static_cast<QWidget*>(feature.get())}) {
         const int left = backdrop.isRightToLeft() ? backdrop.width() - x - panel->width() : x;
         panel->move(left, 24);
         x += panel->width() + 24;

@@ -56,15 +56,6 @@ void iconButton(QPushButton& button, const QString& glyph, int x, int y, int sid
     place(button, x, y, side, side);
 }
 
-void arrow(QLabel& label, const QString& glyph, int x, int y)
-{
-    label.setText(glyph);
-    label.setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 600;")
-                            .arg(plinth::uiColor("Color-8", 1.0).name(QColor::HexArgb)));
-    label.setAlignment(Qt::AlignCenter);
-    place(label, x, y, 16, 22);
-}
-
 void hoverStyle(plinth::HoverButton& button, const char* inside, const char* outside)
 {
     button.setHoverCallback([inside, outside](plinth::HoverButton& sender, bool entered) {
@@ -74,59 +65,6 @@ void hoverStyle(plinth::HoverButton& button, const char* inside, const char* out
 }
 
 } // namespace
-
-DashboardPanel::DashboardPanel(const std::string& language, QWidget* parent) : QWidget(parent)
-{
-    plinth::setFrame(*this, "PlinthPopupMenuView");
-    constexpr int kPad = 14;
-    constexpr int kGap = 12;
-    constexpr int kInset = 12;
-    QWidget* cards[] = {&cardView1, &cardView2, &cardView3, &cardView4};
-    for (int index = 0; index < 4; ++index) {
-        QWidget& card = *cards[index];
-        plinth::setFrame(card, "PlinthPopupMenuCardView");
-        placeAt(card, kPad + (index % 2) * (card.width() + kGap), kPad + (index / 2) * (card.height() + kGap));
-    }
-    const int inner = cardView1.width() - 2 * kInset;
-    const int cardHeight = cardView1.height();
-
-    int y = stack(cpuLoadLabel, "PlinthPopupMenuCardTitleLabel", localized("menu_cpu_load_label", language), kInset, 10,
-                  inner);
-    stack(cpuLoadValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("23%"), kInset, y, inner);
-    const int tempValueTop = cardHeight - 10 - 26;
-    stack(cpuTempValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("°C"), kInset, tempValueTop, inner);
-    cpuTempLabel.setText(localized("menu_cpu_temp_label", language));
-    plinth::setTextStyle(cpuTempLabel, "PlinthPopupMenuCardTitleLabel", false, plinth::LineBreakMode::byWordWrapping);
-    const int tempTitleHeight = cpuTempLabel.heightForWidth(inner);
-    place(cpuTempLabel, kInset, tempValueTop - tempTitleHeight, inner, tempTitleHeight);
-
-    y = stack(networkLabel, "PlinthPopupMenuCardTitleLabel", localized("menu_network_label", language), kInset, 10,
-              inner);
-    y += 8;
-    arrow(downImage, QStringLiteral("↓"), kInset, y + 2);
-    y = stack(downValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("1.8 MB/s"), kInset + 20, y, inner - 20);
-    y += 4;
-    arrow(upImage, QStringLiteral("↑"), kInset, y + 2);
-    stack(upValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("96 KB/s"), kInset + 20, y, inner - 20);
-
-    y = stack(storageLabel, "PlinthPopupMenuCardTitleLabel", QStringLiteral("System"), kInset, 10, inner);
-    y = stack(storageTotalLabel, "PlinthPopupMenuCardSubTitleLabel", QStringLiteral("(500.07 GB)"), kInset, y, inner);
-    stack(storageValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("212.4 GB"), kInset, cardHeight - 36,
-          inner - 34);
-    iconButton(releaseStorageButton, QStringLiteral("↻"), cardView3.width() - kInset - 28, cardHeight - 38, 28);
-
-    y = stack(ramLabel, "PlinthPopupMenuCardTitleLabel", localized("menu_ram_label", language), kInset, 10, inner);
-    y = stack(ramTotalLabel, "PlinthPopupMenuCardSubTitleLabel", QStringLiteral("(16GB)"), kInset, y, inner);
-    stack(ramValueLabel, "PlinthPopupMenuCardValueLabel", QStringLiteral("9.6 GB"), kInset, cardHeight - 36,
-          inner - 34);
-    iconButton(releaseRamButton, QStringLiteral("↻"), cardView4.width() - kInset - 28, cardHeight - 38, 28);
-
-    plinth::setFrame(openAppButton, "PlinthPopupMenuLaunchButton");
-    openAppButton.setText(localized("menu_open_app_label", language));
-    plinth::setTitleStyle(openAppButton, "PlinthPopupMenuLaunchButton");
-    placeAt(openAppButton, kPad, height() - kPad - openAppButton.height());
-    iconButton(preferenceButton, QStringLiteral("⚙"), width() - kPad - 34, height() - kPad - 34, 34);
-}
 
 ClassicPanel::ClassicPanel(const std::string& language, int memoryPercent, QWidget* parent) : QWidget(parent)
 {
@@ -185,19 +123,6 @@ ClassicPanel::ClassicPanel(const std::string& language, int memoryPercent, QWidg
     // Show the pointer over the memory card's button, so both button states are seen.
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QCoreApplication::sendEvent(&memoryUsageCleanButton, &enter);
-}
-
-FeaturePanel::FeaturePanel(const std::string& language, QWidget* parent) : QWidget(parent)
-{
-    plinth::setFrame(*this, "VTLPopupMenuCardView");
-    setFixedSize(180, parent->height() - 48);
-    scanView.setColorCallback([](plinth::PlinthScanView& view) { plinth::keys::setScanViewColorKeys(view); });
-    scanView.setSweepAngle(70);
-    place(scanView, 24, 28, 132, 132);
-    const int y = stack(featureTitleLabel, "VTLPopupMenuCardTitleLabel", localized("menu_junk_files_label", language),
-                        12, 180, width() - 24);
-    stack(featureInfoLabel, "VTLPopupMenuCardInfoLabel",
-          localized("menu_junk_files_calculate_label", language) + " ...", 12, y + 6, width() - 24);
 }
 
 } // namespace gallery

@@ -3,9 +3,6 @@
 #include "oslinux/kernel/SystemFiles.h"
 
 #include <array>
-#include <cstring>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace vantrel::os {
@@ -21,21 +18,14 @@ constexpr std::array<std::string_view, 4> kModelFiles = {
 
 } // namespace
 
-int sysctlHardwareModel(char* buffer, std::size_t& length)
+std::optional<std::string> readHardwareModel()
 {
     for (const auto file : kModelFiles) {
-        const std::optional<std::string> model = readSystemLine(file);
-        if (!model) {
-            continue;
+        if (auto model = readSystemLine(file)) {
+            return model;
         }
-        if (model->size() + 1 > length) {
-            return -1; // ENOMEM: the name does not fit the caller's buffer
-        }
-        std::memcpy(buffer, model->c_str(), model->size() + 1);
-        length = model->size() + 1;
-        return 0;
     }
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace vantrel::os

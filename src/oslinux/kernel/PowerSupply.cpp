@@ -1,161 +1,101 @@
 #include "oslinux/kernel/PowerSupply.h"
 
-#include "oslinux/text/KernelText.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/kernel/SystemFiles.h"
+#include "oslinux/text/KernelText.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <string>
-#include <vector>
+#include <utility>
 
 namespace vantrel::os {
 namespace {
 
 constexpr std::string_view kSupplies = "/sys/class/power_supply";
 
-std::vector<std::string> supplyNames()
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(systemPath(kSupplies), error), end; !error && entry != end;
-         entry.increment(error)) {
-        names.push_back(entry->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using Number = std::optional<std::int64_t> PowerSupply::*;
+using Text = std::optional<std::string> PowerSupply::*;
 
-std::string supplyFile(const std::string& supply, std::string_view attribute)
-{
-    return std::string(kSupplies) + "/" + supply + "/" + std::string(attribute);
-}
+constexpr std::array<std::pair<std::string_view, Number>, 13> kNumbers = {{
+    {"ONLINE", &PowerSupply::online},
+    {"ENERGY_NOW", &PowerSupply::energyNow},
+    {"ENERGY_FULL", &PowerSupply::energyFull},
+    {"ENERGY_FULL_DESIGN", &PowerSupply::energyFullDesign},
+    {"CHARGE_NOW", &PowerSupply::chargeNow},
+    {"CHARGE_FULL", &PowerSupply::chargeFull},
+    {"CHARGE_FULL_DESIGN", &PowerSupply::chargeFullDesign},
+    {"POWER_NOW", &PowerSupply::powerNow},
+    {"CURRENT_NOW", &PowerSupply::currentNow},
+    {"CYCLE_COUNT", &PowerSupply::cycleCount},
+    {"TIME_TO_EMPTY_NOW", &PowerSupply::timeToEmptyNow},
+    {"TIME_TO_FULL_NOW", &PowerSupply::timeToFullNow},
+    {"TEMP", &PowerSupply::temp},
+}};
 
-std::optional<std::int64_t> number(const std::string& supply, std::string_view attribute)
-{
-    const auto contents = readSystemFile(supplyFile(supply, attribute), 4096);
-    return contents ? text::wholeNumber(*contents) : std::nullopt;
-}
-
-bool isSystemBattery(const std::string& supply)
-{
-    return readSystemLine(supplyFile(supply, "type")) == "Battery" &&
-           readSystemLine(supplyFile(supply, "scope")).value_or("System") == "System";
-}
-
-std::vector<std::string> batteries()
-{
-    auto names = supplyNames();
-    std::erase_if(names, [](const std::string& name) { return !isSystemBattery(name); });
-    return names;
-}
-
-std::optional<std::string> batteryOf(io_service_t service)
-{
-    const auto names = batteries();
-    if (service == 0 || service > names.size()) {
-        return std::nullopt;
-    }
-    return names[service - 1];
-}
-
-// Energy in µWh where the battery reports it, else charge in µAh; in milli-units.
-std::optional<std::int64_t> capacity(const std::string& battery, std::string_view suffix)
-{
-    auto value = number(battery, "energy_" + std::string(suffix));
-    if (!value) {
-        value = number(battery, "charge_" + std::string(suffix));
-    }
-    if (!value || *value < 0) {
-        return std::nullopt;
-    }
-    return *value / 1000;
-}
-
-std::optional<std::int64_t> minutesRemaining(const std::string& battery)
-{
-    const auto status = readSystemLine(supplyFile(battery, "status"));
-    const bool charging = status == "Charging";
-    if (const auto seconds = number(battery, charging ? "time_to_full_now" : "time_to_empty_now"); seconds) {
-        return *seconds / 60;
-    }
-    // Without the kernel's estimate: what is left (or missing) at the present draw.
-    const auto now = capacity(battery, "now");
-    const auto full = capacity(battery, "full");
-    auto draw = number(battery, "power_now");
-    if (!draw) {
-        draw = number(battery, "current_now");
-    }
-    if (!now || !draw || *draw == 0) {
-        return std::nullopt;
-    }
-    const std::int64_t rate = std::max<std::int64_t>(1, std::abs(*draw) / 1000);
-    if (charging) {
-        return full ? std::optional(std::max<std::int64_t>(0, *full - *now) * 60 / rate) : std::nullopt;
-    }
-    return *now * 60 / rate;
-}
-
-bool externalPowerOnline()
-{
-    for (const auto& supply : supplyNames()) {
-        const auto type = readSystemLine(supplyFile(supply, "type"));
-        if ((type == "Mains" || type == "USB") && number(supply, "online") == 1) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr std::array<std::pair<std::string_view, Text>, 3> kTexts = {{
+    {"TYPE", &PowerSupply::type},
+    {"SCOPE", &PowerSupply::scope},
+    {"STATUS", &PowerSupply::status},
+}};
 
 } // namespace
 
-io_service_t matchingBatteryService()
+bool PowerSupply::isSystemBattery() const
 {
-    return batteries().empty() ? 0 : 1;
+    return type == "Battery" && scope.value_or("System") == "System";
 }
 
-IOReturn releaseService(io_service_t)
+PowerSupply parsePowerSupplyUevent(std::string name, std::string_view contents)
 {
-    return kIOReturnSuccess;
-}
-
-std::optional<std::int64_t> batteryProperty(io_service_t service, std::string_view key)
-{
-    const auto battery = batteryOf(service);
-    if (!battery) {
-        return std::nullopt;
-    }
-    if (key == "CurrentCapacity") {
-        return capacity(*battery, "now");
-    }
-    if (key == "MaxCapacity") {
-        return capacity(*battery, "full");
-    }
-    if (key == "DesignCapacity") {
-        return capacity(*battery, "full_design");
-    }
-    if (key == "CycleCount") {
-        return number(*battery, "cycle_count");
-    }
-    if (key == "TimeRemaining") {
-        return minutesRemaining(*battery);
-    }
-    if (key == "ExternalConnected") {
-        return externalPowerOnline() ? 1 : 0;
-    }
-    if (key == "IsCharging" || key == "FullyCharged") {
-        const auto status = readSystemLine(supplyFile(*battery, "status"));
-        if (!status) {
-            return std::nullopt;
+    PowerSupply supply;
+    supply.name = std::move(name);
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        std::string_view line = contents.substr(0, end);
+        contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+        if (!line.starts_with("POWER_SUPPLY_")) {
+            continue;
         }
-        return *status == (key == "IsCharging" ? "Charging" : "Full") ? 1 : 0;
+        line.remove_prefix(std::string_view("POWER_SUPPLY_").size());
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = text::trimmed(line.substr(equals + 1));
+        for (const auto& [property, field] : kNumbers) {
+            if (key == property && !(supply.*field)) {
+                supply.*field = text::wholeNumber(value);
+            }
+        }
+        for (const auto& [property, field] : kTexts) {
+            if (key == property && !(supply.*field) && !value.empty()) {
+                supply.*field = std::string(value);
+            }
+        }
     }
-    if (key == "Temperature") {
-        // The kernel reports tenths of a degree.
-        const auto tenths = number(*battery, "temp");
-        return tenths ? std::optional(*tenths * 10) : std::nullopt;
+    return supply;
+}
+
+std::vector<PowerSupply> readPowerSupplies()
+{
+    std::vector<PowerSupply> supplies;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(systemPath(kSupplies), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string folder = std::string(kSupplies) + "/" + name;
+        const auto uevent = readSystemFile(folder + "/uevent", 16 * 1024);
+        PowerSupply supply = parsePowerSupplyUevent(name, uevent.value_or(""));
+        if (!supply.type) {
+            supply.type = readSystemLine(folder + "/type");
+        }
+        supplies.push_back(std::move(supply));
     }
-    return std::nullopt;
+    std::sort(supplies.begin(), supplies.end(),
+              [](const PowerSupply& a, const PowerSupply& b) { return a.name < b.name; });
+    return supplies;
 }
 
 } // namespace vantrel::os

@@ -1,33 +1,43 @@
 #pragma once
-// The battery's registry entry and properties, from /sys/class/power_supply,
-// under the smart battery's classic property keys.
-
-#include "oslinux/kernel/PowerStatus.h"
+// The power supplies (/sys/class/power_supply/NAME/uevent): one record per
+// supply with the properties the kernel publishes, each absent where it does not.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel::os {
 
-using io_service_t = std::uint32_t;
+struct PowerSupply {
+    std::string name;                             // the folder's name, "BAT0"
+    std::optional<std::string> type;              // "Battery", "Mains", "USB", ...
+    std::optional<std::string> scope;             // "System", or "Device" for a mouse's or a pen's own battery
+    std::optional<std::string> status;            // "Charging", "Discharging", "Full", "Not charging", ...
+    std::optional<std::int64_t> online;           // mains and USB: 1 when connected
+    std::optional<std::int64_t> energyNow;        // µWh
+    std::optional<std::int64_t> energyFull;       // µWh
+    std::optional<std::int64_t> energyFullDesign; // µWh
+    std::optional<std::int64_t> chargeNow;        // µAh, where the battery counts charge
+    std::optional<std::int64_t> chargeFull;       // µAh
+    std::optional<std::int64_t> chargeFullDesign; // µAh
+    std::optional<std::int64_t> powerNow;         // µW drawn or fed
+    std::optional<std::int64_t> currentNow;       // µA
+    std::optional<std::int64_t> cycleCount;
+    std::optional<std::int64_t> timeToEmptyNow; // seconds
+    std::optional<std::int64_t> timeToFullNow;  // seconds
+    std::optional<std::int64_t> temp;           // tenths of a degree Celsius
 
-// Like IOServiceGetMatchingService for the smart battery: the first system battery
-// (type "Battery", not a device's own such as a mouse's), by name. 0 when there is none.
-io_service_t matchingBatteryService();
+    // A battery that powers the machine, not a peripheral's own.
+    bool isSystemBattery() const;
+};
 
-// Like IOObjectRelease; there is nothing to give back on Linux.
-IOReturn releaseService(io_service_t service);
+// The "KEY=value" lines of a uevent file (POWER_SUPPLY_ prefixes) into a record.
+PowerSupply parsePowerSupplyUevent(std::string name, std::string_view contents);
 
-// One property of the battery, absent when it is not published or garbled:
-//   "CurrentCapacity", "MaxCapacity", "DesignCapacity"  energy (mWh) or charge (mAh)
-//                                                       now, full and full when new
-//   "CycleCount"                                        cycle_count
-//   "DesignCycleCount9C"                                never: Linux publishes no design cycle count
-//   "TimeRemaining"                                     minutes to empty, or to full while charging
-//   "ExternalConnected"                                 1 when a mains or USB supply is online
-//   "IsCharging", "FullyCharged"                        1 or 0, from the status
-//   "Temperature"                                       hundredths of a degree Celsius
-std::optional<std::int64_t> batteryProperty(io_service_t service, std::string_view key);
+// Every supply, sorted by name. Kernels before 5.8 leave the type out of the
+// uevent; it is then read from the supply's "type" file.
+std::vector<PowerSupply> readPowerSupplies();
 
 } // namespace vantrel::os

@@ -1,6 +1,7 @@
 #include "oslinux/kernel/SystemFiles.h"
 
 #include "oslinux/files/OsRoot.h"
+#include "oslinux/text/KernelText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,17 +17,6 @@ FileDescriptor openForReading(const std::filesystem::path& path)
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return FileDescriptor(fd);
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -68,11 +58,17 @@ std::optional<std::string> readSystemLine(std::string_view absolutePath)
     text = text.substr(0, text.find('\n'));
     // Device-tree strings end in NUL rather than a line end.
     text = text.substr(0, text.find('\0'));
-    text = trimmed(text);
+    text = text::trimmed(text);
     if (text.empty()) {
         return std::nullopt;
     }
     return std::string(text);
+}
+
+std::optional<std::int64_t> readSystemNumber(std::string_view absolutePath)
+{
+    const auto contents = readSystemFile(absolutePath, 4096);
+    return contents ? text::wholeNumber(*contents) : std::nullopt;
 }
 
 std::optional<std::string_view> KeptOpenFile::readInto(char* buffer, std::size_t capacity)

@@ -5,6 +5,7 @@
 #include "oslinux/files/FileDescriptor.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ std::optional<std::string> readSystemFile(std::string_view absolutePath, std::si
 
 // The file's first line without its line end, blanks trimmed; absent when unreadable or empty.
 std::optional<std::string> readSystemLine(std::string_view absolutePath);
+
+// The file as one whole number (a /sys attribute such as "1\n"); absent when unreadable or not one number.
+std::optional<std::int64_t> readSystemNumber(std::string_view absolutePath);
 
 // A kernel file kept open for repeated reads. The kernel builds a /proc file anew
 // for every read from offset 0, so one pread gives fresh figures without the cost

@@ -2,6 +2,7 @@
 
 #include "oslinux/files/DirectoryWalk.h"
 #include "oslinux/files/OsRoot.h"
+#include "oslinux/text/KernelText.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -34,14 +35,6 @@ public:
 private:
     posix_spawn_file_actions_t actions_{};
 };
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
 
 std::string readAll(const FileDescriptor& pipe)
 {
@@ -101,7 +94,7 @@ HelperRun runPrivilegedHelper(const std::filesystem::path& helperPath)
         return run;
     }
     writeEnd = FileDescriptor();
-    run.diagnostics = trimmed(readAll(readEnd));
+    run.diagnostics = std::string(text::trimmed(readAll(readEnd)));
 
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {

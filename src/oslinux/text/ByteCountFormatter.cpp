@@ -1,8 +1,8 @@
 #include "oslinux/text/ByteCountFormatter.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 namespace vantrel::os {
@@ -27,9 +27,7 @@ std::string decimalText(double value, int digits)
 {
     const double scale = std::pow(10.0, digits);
     const double rounded = std::round(value * scale) / scale;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits, rounded);
-    std::string text(buffer);
+    std::string text = fixedDecimalText(rounded, digits);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') {
             text.pop_back();
@@ -69,6 +67,52 @@ std::string NSByteCountFormatter::stringFromByteCount(std::int64_t byteCount) co
         return sign + decimalText(value, kUnits[index].digits) + " " + std::string(kUnits[index].name);
     }
     return sign + "0 EB"; // not reached: 64-bit counts stay below 10 EB
+}
+
+std::string fixedDecimalText(double value, int decimals)
+{
+    // Room for the largest double in fixed notation.
+    std::array<char, 400> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string binaryUnitText(double bytes)
+{
+    if (bytes < 1024.0) {
+        return fixedDecimalText(bytes, 1) + " B";
+    }
+    if (bytes < 1048576.0) {
+        return fixedDecimalText(bytes * 0.0009765625, 1) + " KB";
+    }
+    if (bytes < 1073741824.0) {
+        return fixedDecimalText(bytes * (1.0 / 1048576.0), 1) + " MB";
+    }
+    return fixedDecimalText(bytes * (1.0 / 1073741824.0), 1) + " GB";
+}
+
+std::string kibibyteAmountText(std::uint64_t kibibytes)
+{
+    constexpr std::uint64_t perMebibyte = 1024;
+    constexpr std::uint64_t perGibibyte = 1024 * 1024;
+    if (kibibytes < perMebibyte) {
+        return std::to_string(kibibytes) + " KB";
+    }
+    if (kibibytes < perGibibyte) {
+        return fixedDecimalText(static_cast<double>(kibibytes) / perMebibyte, 1) + " MB";
+    }
+    return fixedDecimalText(static_cast<double>(kibibytes) / perGibibyte, 2) + " GB";
+}
+
+std::string gigabyteText(double gigabytes)
+{
+    return fixedDecimalText(gigabytes, 2) + " GB";
+}
+
+std::string wholeGigabyteText(double gigabytes)
+{
+    return fixedDecimalText(gigabytes, 0) + "GB";
 }
 
 } // namespace vantrel::os

@@ -14,6 +14,8 @@ void skipBlanks(std::string_view& cursor)
     cursor.remove_prefix(at);
 }
 
+} // namespace
+
 std::string_view trimmed(std::string_view text)
 {
     constexpr std::string_view blanks = " \t\r\n";
@@ -23,8 +25,6 @@ std::string_view trimmed(std::string_view text)
     }
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
-
-} // namespace
 
 std::optional<std::uint64_t> nextUnsigned(std::string_view& cursor)
 {

@@ -17,6 +17,9 @@ std::optional<double> nextDecimal(std::string_view& cursor);
 // The line that starts with key (key includes its separator, "btime "), without the key.
 std::optional<std::string_view> lineAfterKey(std::string_view contents, std::string_view key);
 
+// text without leading and trailing blanks (spaces, tabs, line ends).
+std::string_view trimmed(std::string_view text);
+
 // A whole text as one number (leading and trailing blanks allowed); absent otherwise.
 std::optional<std::int64_t> wholeNumber(std::string_view contents);
 

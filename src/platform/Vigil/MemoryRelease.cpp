@@ -1,28 +1,15 @@
 #include "platform/Vigil/MemoryRelease.h"
 
 #include "oslinux/privilege/KernelMemoryRelease.h"
-#include "oslinux/kernel/MemoryUse.h"
+#include "platform/Vigil/MemoryUse.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/privilege/PrivilegedHelper.h"
-
-#include <array>
-#include <charconv>
+#include "oslinux/text/ByteCountFormatter.h"
 
 namespace vantrel::vigil {
 namespace {
 
-constexpr std::uint64_t kibibytesPerMebibyte = 1024;
-constexpr std::uint64_t kibibytesPerGibibyte = 1024 * 1024;
 constexpr const char* nothingReleased = "; nothing was released.";
-
-// Fixed decimals without the process locale (a Qt application sets LC_NUMERIC from the user's).
-std::string decimalText(double value, int decimals)
-{
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), result.ptr);
-}
 
 std::string withDiagnostics(std::string text, const std::string& diagnostics)
 {
@@ -78,18 +65,12 @@ std::filesystem::path releaseHelperPath()
 
 std::string releasedAmountText(std::uint64_t kibibytes)
 {
-    if (kibibytes < kibibytesPerMebibyte) {
-        return std::to_string(kibibytes) + " KB";
-    }
-    if (kibibytes < kibibytesPerGibibyte) {
-        return decimalText(static_cast<double>(kibibytes) / kibibytesPerMebibyte, 1) + " MB";
-    }
-    return decimalText(static_cast<double>(kibibytes) / kibibytesPerGibibyte, 2) + " GB";
+    return os::kibibyteAmountText(kibibytes);
 }
 
 ReleaseOutcome releaseMemory(ReleaseRoute route)
 {
-    const auto before = os::readMemoryUse();
+    const auto before = readMemoryUse();
     if (!before) {
         return {.error = std::string("Memory figures cannot be read from /proc/meminfo") + nothingReleased};
     }
@@ -105,7 +86,7 @@ ReleaseOutcome releaseMemory(ReleaseRoute route)
         return {.error = std::move(failure)};
     }
     // Other programs keep allocating meanwhile; a release that shows no gain reports zero.
-    const auto after = os::readMemoryUse();
+    const auto after = readMemoryUse();
     const std::uint64_t gained = after && after->freeKiB > before->freeKiB ? after->freeKiB - before->freeKiB : 0;
     return {.released = true, .amount = releasedAmountText(gained)};
 }

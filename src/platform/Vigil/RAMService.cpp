@@ -1,7 +1,7 @@
 #include "platform/Vigil/RAMService.h"
 
 #include "oslinux/dispatch/Dispatch.h"
-#include "oslinux/kernel/MemoryUse.h"
+#include "platform/Vigil/MemoryUse.h"
 #include "platform/Vigil/MemoryRelease.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace vantrel::vigil {
 
 std::optional<double> RAMService::getRamPercent()
 {
-    const auto use = os::readMemoryUse();
+    const auto use = readMemoryUse();
     if (!use) {
         return std::nullopt;
     }

@@ -83,5 +83,25 @@
         <extracomment>Progress text, followed by " ...". English: Cleaned</extracomment>
         <translation>اكتمل التنظيف</translation>
     </message>
+    <message>
+        <source>menu_release_storage_label</source>
+        <extracomment>Accessible name of the storage card's button. English: Scan for junk files</extracomment>
+        <translation>البحث عن الملفات غير الضرورية</translation>
+    </message>
+    <message>
+        <source>menu_release_ram_label</source>
+        <extracomment>Accessible name of the RAM card's button. English: Release memory</extracomment>
+        <translation>تحرير الذاكرة</translation>
+    </message>
+    <message>
+        <source>menu_download_label</source>
+        <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
+        <translation>التنزيل</translation>
+    </message>
+    <message>
+        <source>menu_upload_label</source>
+        <extracomment>Accessible name of the upload rate's icon. English: Upload</extracomment>
+        <translation>الرفع</translation>
+    </message>
 </context>
 </TS>

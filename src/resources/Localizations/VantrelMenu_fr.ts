@@ -83,5 +83,25 @@
         <extracomment>Progress text, followed by " ...". English: Cleaned</extracomment>
         <translation>Nettoyage terminé</translation>
     </message>
+    <message>
+        <source>menu_release_storage_label</source>
+        <extracomment>Accessible name of the storage card's button. English: Scan for junk files</extracomment>
+        <translation>Rechercher les fichiers inutiles</translation>
+    </message>
+    <message>
+        <source>menu_release_ram_label</source>
+        <extracomment>Accessible name of the RAM card's button. English: Release memory</extracomment>
+        <translation>Libérer la mémoire</translation>
+    </message>
+    <message>
+        <source>menu_download_label</source>
+        <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>menu_upload_label</source>
+        <extracomment>Accessible name of the upload rate's icon. English: Upload</extracomment>
+        <translation>Envoi</translation>
+    </message>
 </context>
 </TS>

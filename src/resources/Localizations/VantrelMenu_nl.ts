@@ -83,5 +83,25 @@
         <extracomment>Progress text, followed by " ...". English: Cleaned</extracomment>
         <translation>Opgeschoond</translation>
     </message>
+    <message>
+        <source>menu_release_storage_label</source>
+        <extracomment>Accessible name of the storage card's button. English: Scan for junk files</extracomment>
+        <translation>Zoeken naar overbodige bestanden</translation>
+    </message>
+    <message>
+        <source>menu_release_ram_label</source>
+        <extracomment>Accessible name of the RAM card's button. English: Release memory</extracomment>
+        <translation>Geheugen vrijmaken</translation>
+    </message>
+    <message>
+        <source>menu_download_label</source>
+        <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>menu_upload_label</source>
+        <extracomment>Accessible name of the upload rate's icon. English: Upload</extracomment>
+        <translation>Upload</translation>
+    </message>
 </context>
 </TS>

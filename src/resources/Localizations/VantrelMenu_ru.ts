@@ -83,5 +83,25 @@
         <extracomment>Progress text, followed by " ...". English: Cleaned</extracomment>
         <translation>Очистка завершена</translation>
     </message>
+    <message>
+        <source>menu_release_storage_label</source>
+        <extracomment>Accessible name of the storage card's button. English: Scan for junk files</extracomment>
+        <translation>Найти ненужные файлы</translation>
+    </message>
+    <message>
+        <source>menu_release_ram_label</source>
+        <extracomment>Accessible name of the RAM card's button. English: Release memory</extracomment>
+        <translation>Освободить память</translation>
+    </message>
+    <message>
+        <source>menu_download_label</source>
+        <extracomment>Accessible name of the download rate's icon. English: Download</extracomment>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>menu_upload_label</source>
+        <extracomment>Accessible name of the upload rate's icon. English: Upload</extracomment>
+        <translation>Отдача</translation>
+    </message>
 </context>
 </TS>

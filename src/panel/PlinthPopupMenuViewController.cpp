@@ -1,0 +1,363 @@
+#include "panel/PlinthPopupMenuViewController.h"
+
+#include "ui_PopupMenuView.h"
+
+#include "panel/CommandURLs.h"
+#include "panel/TemperatureText.h"
+#include "panel/PanelImages.h"
+#include "panel/ReleasedAmount.h"
+
+#include "Services/LogService.h"
+#include "metrics/figures/FigureTexts.h"
+#include "platform/PlinthUITools/PlinthLocalization.h"
+#include "platform/PlinthUITools/PlinthPalette.h"
+#include "platform/PlinthUITools/PlinthStyling.h"
+#include "reporting/ReportUsageEvent.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <cmath>
+#include <utility>
+
+namespace vantrel::panel {
+namespace {
+
+constexpr const char* kCardView = "PlinthPopupMenuCardView";
+constexpr const char* kTitleStyle = "PlinthPopupMenuCardTitleLabel";
+constexpr const char* kValueStyle = "PlinthPopupMenuCardValueLabel";
+constexpr const char* kSubTitleStyle = "PlinthPopupMenuCardSubTitleLabel";
+constexpr const char* kLaunchButton = "PlinthPopupMenuLaunchButton";
+
+QString localized(const char* key)
+{
+    return QString::fromStdString(plinth::localizedString(key));
+}
+
+// A text, then its style: the style is applied again after every text change.
+void setStyledText(QLabel& label, const QString& text, const char* style)
+{
+    label.setText(text);
+    plinth::setTextStyle(label, style, false, plinth::LineBreakMode::byWordWrapping);
+}
+
+// A refreshed figure: restyled only when its text changed, so a panel whose
+// figures stand still costs next to nothing per tick.
+void setFigure(QLabel& label, const std::string& text)
+{
+    const QString shown = QString::fromStdString(text);
+    if (label.text() != shown) {
+        setStyledText(label, shown, kValueStyle);
+    }
+}
+
+PopupMenuServices withDefaults(PopupMenuServices services)
+{
+    if (!services.figures) {
+        services.figures = makeLiveFigureSource();
+    }
+    if (!services.reportUsageEvent) {
+        services.reportUsageEvent = [](std::string_view event, std::string_view eventInfo,
+                                       std::string_view eventInfo1) { reportUsageEvent(event, eventInfo, eventInfo1); };
+    }
+    if (services.workspace == nullptr) {
+        services.workspace = &Workspace::sharedWorkspace();
+    }
+    if (!services.freeUpRam) {
+        services.freeUpRam = [](vigil::RAMService::FreeUpRamFinish finish) {
+            vigil::RAMService::freeUpRam(std::move(finish));
+        };
+    }
+    if (!services.terminate) {
+        services.terminate = [] { QCoreApplication::quit(); };
+    }
+    if (services.lastFigureTexts == nullptr) {
+        services.lastFigureTexts = &LastFigureTexts::shared();
+    }
+    return services;
+}
+
+} // namespace
+
+PlinthPopupMenuViewController::PlinthPopupMenuViewController(PopupMenuServices services)
+    : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::PopupMenuView>()),
+      self_(std::make_shared<PlinthPopupMenuViewController*>(this))
+{
+    rebuildPreferenceMenuOnOpening(preferenceMenu_, {
+                                                        .openAboutPage = [this] { openAboutPage(); },
+                                                        .openFeedbackPage = [this] { openFeedbackPage(); },
+                                                        .openPreferencePage = [this] { openPreferencePage(); },
+                                                        .quitMenuAction = [this] { quitMenuAction(); },
+                                                    });
+}
+
+PlinthPopupMenuViewController::~PlinthPopupMenuViewController()
+{
+    if (timer_) {
+        timer_->invalidate();
+    }
+}
+
+std::unique_ptr<QWidget> PlinthPopupMenuViewController::loadView()
+{
+    auto view = std::make_unique<QWidget>();
+    ui_->setupUi(view.get());
+    // The interface file's four actions.
+    const auto connectAction = [this](QPushButton* button,
+                                      void (PlinthPopupMenuViewController::*action)(QAbstractButton&)) {
+        QObject::connect(button, &QPushButton::clicked, button, [this, button, action] { (this->*action)(*button); });
+    };
+    connectAction(ui_->releaseStorageButton, &PlinthPopupMenuViewController::releaseStorageButtonAction);
+    connectAction(ui_->releaseRamButton, &PlinthPopupMenuViewController::releaseRamButtonAction);
+    connectAction(ui_->openAppButton, &PlinthPopupMenuViewController::openAppButtonAction);
+    connectAction(ui_->preferenceButton, &PlinthPopupMenuViewController::preferenceButtonAction);
+    return view;
+}
+
+void PlinthPopupMenuViewController::viewWillAppear()
+{
+    plinth::PlinthViewController::viewWillAppear();
+    view(); // the outlets below exist from here on
+    attachedMenu_ = &preferenceMenu_;
+    build();
+
+    getSystemInfo();
+    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
+    LastFigureTexts* texts = services_.lastFigureTexts;
+    services_.figures->startNetworkMonitor([weakSelf, texts](double, const std::optional<std::string>& downloadText,
+                                                             double, const std::optional<std::string>& uploadText) {
+        const std::string download = downloadText.value_or("0 KB/s");
+        const std::string upload = uploadText.value_or("0 KB/s");
+        texts->setNetworkTexts(download, upload);
+        dispatch::current().asyncMain([weakSelf, download, upload] {
+            if (const auto self = weakSelf.lock()) {
+                (*self)->networkSpeedChanged(download, upload);
+            }
+        });
+    });
+    appeared_ = true;
+    scheduleRefreshTimer();
+
+    services_.reportUsageEvent(kOpenEvent, "", "");
+}
+
+void PlinthPopupMenuViewController::viewWillDisappear()
+{
+    plinth::PlinthViewController::viewWillDisappear();
+    appeared_ = false;
+    services_.figures->stopNetworkMonitor();
+    if (timer_) {
+        timer_->invalidate();
+    }
+}
+
+void PlinthPopupMenuViewController::build()
+{
+    Ui::PopupMenuView& ui = *ui_;
+    const auto texts = services_.lastFigureTexts->texts();
+    QWidget& panel = view();
+
+    // Light whatever the desktop's theme: the panel's colours are designed for it.
+    panel.setPalette(plinth::lightPalette());
+    plinth::setFrame(panel, "PlinthPopupMenuView");
+
+    plinth::setFrame(*ui.cardView1, kCardView);
+    setStyledText(*ui.cpuLoadLabel, localized("menu_cpu_load_label"), kTitleStyle);
+    setStyledText(*ui.cpuLoadValueLabel, QString::fromStdString(texts.lastCpuLoadText), kValueStyle);
+    setStyledText(*ui.cpuTempLabel, localized("menu_cpu_temp_label"), kTitleStyle);
+    setStyledText(*ui.cpuTempValueLabel, QString::fromStdString(texts.lastCpuTempText), kValueStyle);
+
+    plinth::setFrame(*ui.cardView2, kCardView);
+    setStyledText(*ui.networkLabel, localized("menu_network_label"), kTitleStyle);
+    setImage(*ui.downImage, "DownloadIcon");
+    ui.downImage->setAccessibleName(localized("menu_download_label"));
+    setStyledText(*ui.downValueLabel, QString::fromStdString(texts.lastDownloadText), kValueStyle);
+    setImage(*ui.upImage, "UploadIcon");
+    ui.upImage->setAccessibleName(localized("menu_upload_label"));
+    setStyledText(*ui.upValueLabel, QString::fromStdString(texts.lastUploadText), kValueStyle);
+
+    // A fresh reading at each opening (not each tick): space freed by a clean or
+    // filled by a download shows the next time the panel opens.
+    disk_ = services_.figures->readStorage();
+    plinth::setFrame(*ui.cardView3, kCardView);
+    setStyledText(*ui.storageLabel, QString::fromStdString(disk_ ? disk_->name : std::string("/")), kTitleStyle);
+    setStyledText(*ui.storageTotalLabel,
+                  QString::fromStdString(disk_ ? figures::storageCapacityText(disk_->capacity) : std::string()),
+                  kSubTitleStyle);
+    setStyledText(*ui.storageValueLabel, QString::fromStdString(texts.lastStorageText), kValueStyle);
+    setImage(*ui.releaseStorageButton, "ReleaseStorageIcon");
+    ui.releaseStorageButton->setAccessibleName(localized("menu_release_storage_label"));
+    ui.releaseStorageButton->setToolTip(localized("menu_release_storage_label"));
+
+    plinth::setFrame(*ui.cardView4, kCardView);
+    setStyledText(*ui.ramLabel, localized("menu_ram_label"), kTitleStyle);
+    const std::string total = figures::memoryTotalText(services_.figures->memoryTotalGigabytes());
+    setStyledText(*ui.ramTotalLabel, QString::fromStdString(total), kSubTitleStyle);
+    setStyledText(*ui.ramValueLabel, QString::fromStdString(texts.lastRamText), kValueStyle);
+    setImage(*ui.releaseRamButton, "ReleaseRamIcon");
+    ui.releaseRamButton->setAccessibleName(localized("menu_release_ram_label"));
+    ui.releaseRamButton->setToolTip(localized("menu_release_ram_label"));
+
+    plinth::setFrame(*ui.openAppButton, kLaunchButton);
+    ui.openAppButton->setText(localized("menu_open_app_label"));
+    plinth::setTitleStyle(*ui.openAppButton, kLaunchButton);
+
+    setImage(*ui.preferenceButton, "PreferenceIcon");
+    ui.preferenceButton->setAccessibleName(localized("tips_pop_preference_label"));
+    ui.preferenceButton->setToolTip(localized("tips_pop_preference_label"));
+}
+
+void PlinthPopupMenuViewController::getSystemInfo()
+{
+    Ui::PopupMenuView& ui = *ui_;
+    LastFigureTexts& texts = *services_.lastFigureTexts;
+    DashboardFigureSource& source = *services_.figures;
+
+    if (const auto load = figures::panelCPULoadText(source.sampleCPULoad())) {
+        texts.setCpuLoadText(*load);
+        setFigure(*ui.cpuLoadValueLabel, *load);
+    }
+    if (disk_) {
+        const std::string free = figures::storageText(disk_->available);
+        texts.setStorageText(free);
+        setFigure(*ui.storageValueLabel, free);
+    }
+    // A failed reading keeps the figure last shown, as a CPU load without ticks does.
+    if (const double used = source.memoryStatistics().used; std::isfinite(used)) {
+        const std::string text = figures::usedMemoryText(used);
+        texts.setRamText(text);
+        setFigure(*ui.ramValueLabel, text);
+    }
+    const std::string temperature = temperatureText(source.cpuTemperature());
+    texts.setCpuTempText(temperature);
+    setFigure(*ui.cpuTempValueLabel, temperature);
+}
+
+void PlinthPopupMenuViewController::networkSpeedChanged(const std::optional<std::string>& downloadText,
+                                                        const std::optional<std::string>& uploadText)
+{
+    setFigure(*ui_->downValueLabel, figures::rateTextOrInitial(downloadText));
+    setFigure(*ui_->upValueLabel, figures::rateTextOrInitial(uploadText));
+}
+
+void PlinthPopupMenuViewController::scheduleRefreshTimer()
+{
+    // One refresh timer at most: a release that ends after the panel reopened
+    // must not leave a second one running.
+    if (timer_) {
+        timer_->invalidate();
+    }
+    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
+    timer_ = dispatch::current().scheduledTimer(kRefreshInterval, true, [weakSelf](dispatch::Timer&) {
+        if (const auto self = weakSelf.lock()) {
+            (*self)->getSystemInfo();
+        }
+    });
+}
+
+void PlinthPopupMenuViewController::onMainQueue(std::function<void(PlinthPopupMenuViewController&)> block)
+{
+    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
+    dispatch::current().asyncMain([weakSelf, block = std::move(block)] {
+        if (const auto self = weakSelf.lock()) {
+            block(**self);
+        }
+    });
+}
+
+void PlinthPopupMenuViewController::afterDelayOnMainQueue(double seconds,
+                                                          std::function<void(PlinthPopupMenuViewController&)> block)
+{
+    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
+    dispatch::current().asyncAfterMain(seconds, [weakSelf, block = std::move(block)] {
+        if (const auto self = weakSelf.lock()) {
+            block(**self);
+        }
+    });
+}
+
+void PlinthPopupMenuViewController::releaseRamButtonAction(QAbstractButton& sender)
+{
+    services_.reportUsageEvent(kCleanRamEvent, "", "");
+    sender.setEnabled(false);
+    if (timer_) {
+        timer_->invalidate();
+    }
+    setStyledText(*ui_->ramValueLabel, QStringLiteral("..."), kValueStyle);
+
+    QPointer<QAbstractButton> button(&sender);
+    afterDelayOnMainQueue(kReleaseDelay, [button](PlinthPopupMenuViewController& controller) {
+        std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = controller.self_;
+        // The completion may come on any thread and after this controller is
+        // gone: it keeps its own copy of the reporter.
+        UsageEventReporter report = controller.services_.reportUsageEvent;
+        controller.services_.freeUpRam([weakSelf, button, report](bool released, const std::string& amount,
+                                                                  const std::optional<std::string>& error) {
+            dispatch::current().asyncMain([weakSelf, button] {
+                if (button) {
+                    button->setEnabled(true);
+                }
+                const auto self = weakSelf.lock();
+                // A panel closed meanwhile samples nothing until it opens again.
+                if (self && (*self)->appeared_) {
+                    (*self)->scheduleRefreshTimer();
+                }
+            });
+            report(kCleanRamResultEvent, released ? "true" : "false", kilobytesFromReleasedAmount(amount));
+            if (!released) {
+                logError(error.value_or("Releasing memory failed without saying why"));
+            }
+        });
+    });
+}
+
+void PlinthPopupMenuViewController::releaseStorageButtonAction(QAbstractButton&)
+{
+    openCommandURL(kJunkScanCommandURL, kScanJunkFilesEvent, services_.reportUsageEvent, *services_.workspace);
+}
+
+void PlinthPopupMenuViewController::openAppButtonAction(QAbstractButton&)
+{
+    openCommandURL(kMainCommandURL, kLaunchMainAppEvent, services_.reportUsageEvent, *services_.workspace);
+}
+
+void PlinthPopupMenuViewController::preferenceButtonAction(QAbstractButton& sender)
+{
+    if (attachedMenu_ == nullptr || &sender != ui_->preferenceButton) {
+        return;
+    }
+    // Drops down from the button's lower leading corner.
+    const QPoint corner = sender.isRightToLeft() ? sender.rect().bottomRight() : sender.rect().bottomLeft();
+    attachedMenu_->popup(sender.mapToGlobal(corner));
+}
+
+void PlinthPopupMenuViewController::openAboutPage()
+{
+    openCommandURL(kMainCommandURL, kLaunchMainAppEvent, services_.reportUsageEvent, *services_.workspace);
+    openCommandURL(kAboutCommandURL, kOpenAboutEvent, services_.reportUsageEvent, *services_.workspace);
+}
+
+void PlinthPopupMenuViewController::openFeedbackPage()
+{
+    openCommandURL(kFeedbackCommandURL, kOpenFeedbackEvent, services_.reportUsageEvent, *services_.workspace);
+}
+
+void PlinthPopupMenuViewController::openPreferencePage()
+{
+    openCommandURL(kPreferenceCommandURL, kOpenPreferenceEvent, services_.reportUsageEvent, *services_.workspace);
+}
+
+void PlinthPopupMenuViewController::quitMenuAction()
+{
+    services_.terminate();
+}
+
+std::unique_ptr<plinth::PlinthViewController> makePopupMenuViewController()
+{
+    return std::make_unique<PlinthPopupMenuViewController>();
+}
+
+} // namespace vantrel::panel

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Reads the open dashboard as a screen reader does, over AT-SPI, and holds the
+figures it shows against /proc/meminfo and statvfs of the same moment.
+
+Run inside its own session bus, with a display:
+    dbus-run-session -- python3 read_dashboard_over_atspi.py build/bin/panel_test_host
+Exit status 0 when every check holds, 1 otherwise, 77 when AT-SPI is missing.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+HOST_NAME = "panel_test_host"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def decimal_bytes(text):
+    """'123.45 GB' -> 123450000000 (the byte-count formatter's decimal units)."""
+    match = re.fullmatch(r"([\d.]+) (bytes?|KB|MB|GB|TB)", text)
+    if not match:
+        return None
+    scale = {"byte": 1, "bytes": 1, "KB": 1e3, "MB": 1e6, "GB": 1e9, "TB": 1e12}[match.group(2)]
+    return float(match.group(1)) * scale
+
+
+def meminfo():
+    values = {}
+    with open("/proc/meminfo") as source:
+        for line in source:
+            name, rest = line.split(":", 1)
+            values[name] = int(rest.split()[0]) * 1024
+    return values
+
+
+def walk(node, depth=0):
+    yield node, depth
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def card_holding(application, button_name):
+    """The labels of the card whose button a screen reader announces as button_name."""
+    for node, _ in walk(application):
+        names = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        if any(child is not None and child.name == button_name and child.getRoleName() == "push button"
+               for child in names):
+            return [child.name for child in names if child is not None and child.getRoleName() == "label"]
+    fail("no card with a button named %r" % button_name)
+
+
+def main():
+    host = sys.argv[1]
+    try:
+        import pyatspi
+    except ImportError:
+        print("SKIP: python3-pyatspi is not installed")
+        sys.exit(77)
+    if not os.environ.get("DISPLAY"):
+        print("SKIP: no display (scripts/test-services.sh starts one)")
+        sys.exit(77)
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    if not os.path.exists(launcher):
+        print("SKIP: at-spi-bus-launcher is not installed")
+        sys.exit(77)
+    bus = subprocess.Popen([launcher, "--launch-immediately"])
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANGUAGE="en")
+    panel = subprocess.Popen([host, "60"], env=environment)
+    try:
+        application = None
+        deadline = time.monotonic() + 30
+        while application is None and time.monotonic() < deadline:
+            time.sleep(0.5)
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(index)
+                if candidate is not None and candidate.name == HOST_NAME:
+                    application = candidate
+        if application is None:
+            fail("the dashboard did not appear on the accessibility bus")
+
+        # Every icon button has a name a screen reader can say.
+        for node, _ in walk(application):
+            if node.getRoleName() == "push button" and not node.name:
+                fail("an unnamed button")
+
+        storage = card_holding(application, "Scan for junk files")
+        ram = card_holding(application, "Release memory")
+        stats = os.statvfs("/")
+        memory = meminfo()
+        print("storage card:", storage)
+        print("RAM card:", ram)
+
+        free_bytes = stats.f_bavail * stats.f_frsize
+        capacity_bytes = stats.f_blocks * stats.f_frsize
+        shown_free = decimal_bytes(storage[-1])
+        shown_capacity = decimal_bytes(storage[1].strip("()"))
+        if shown_free is None or abs(shown_free - free_bytes) > max(0.01 * capacity_bytes, 1e8):
+            fail("storage shows %r, statvfs gives %d bytes free" % (storage[-1], free_bytes))
+        if shown_capacity is None or abs(shown_capacity - capacity_bytes) > 0.01 * capacity_bytes:
+            fail("capacity shows %r, statvfs gives %d bytes" % (storage[1], capacity_bytes))
+
+        used = re.fullmatch(r"([\d.]+) GB", ram[-1])
+        if not used:
+            fail("RAM figure %r" % ram[-1])
+        used_bytes = float(used.group(1)) * 1073741824
+        # The used figure lies between htop's and free's; allow a little drift.
+        low = memory["MemTotal"] - memory["MemAvailable"]
+        high = memory["MemTotal"] - memory["MemFree"]
+        slack = 0.05 * memory["MemTotal"]
+        if not (min(low, high) - slack <= used_bytes <= max(low, high) + slack):
+            fail("RAM shows %r, /proc/meminfo gives used between %d and %d" % (ram[-1], low, high))
+        total = re.fullmatch(r"\((\d+)GB\)", ram[1])
+        if not total or int(total.group(1)) < round(memory["MemTotal"] / 1073741824) - 1:
+            fail("RAM total %r against MemTotal %d" % (ram[1], memory["MemTotal"]))
+        print("PASS")
+    finally:
+        panel.terminate()
+        panel.wait()
+        bus.terminate()
+        bus.wait()
+
+
+if __name__ == "__main__":
+    main()
