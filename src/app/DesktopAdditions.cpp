@@ -1,0 +1,58 @@
+#include "app/DesktopAdditions.h"
+
+#include "app/AgentSettings.h"
+#include "app/LowSpaceNotification.h"
+#include "app/LowSpaceReminder.h"
+#include "oslinux/desktop/DesktopNotifications.h"
+#include "oslinux/desktop/DistributedNotificationCenter.h"
+#include "panel/CommandURLs.h"
+#include "panel/OpenCommandURL.h"
+#include "reporting/ReportUsageEvent.h"
+
+#include <QSystemTrayIcon>
+
+namespace vantrel {
+namespace {
+
+// The dashboard's storage button does the same: the junk scan, reported as its click.
+void openJunkScan()
+{
+    panel::openCommandURL(
+        panel::kJunkScanCommandURL, panel::kScanJunkFilesEvent,
+        [](std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) {
+            reportUsageEvent(event, eventInfo, eventInfo1);
+        },
+        panel::Workspace::sharedWorkspace());
+}
+
+} // namespace
+
+DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem)
+    : statusItem_(statusItem), notifications_(std::make_unique<os::DesktopNotifications>())
+{
+    settingsObserver_ = std::make_unique<os::DistributedNotificationObserver>(
+        std::string(settingsChangedNotificationName), std::string(settingsChangedNotificationObject),
+        [this] { applySettings(); });
+    applySettings();
+}
+
+DesktopAdditions::~DesktopAdditions() = default;
+
+void DesktopAdditions::applySettings()
+{
+    if (AgentSettings::lowSpaceReminder()) {
+        if (!lowSpaceReminder_) {
+            lowSpaceReminder_ = std::make_unique<LowSpaceReminder>(
+                LowSpaceReminder::homeFolderQuery(),
+                [this](const os::FileSystemFigures& figures) {
+                    showLowSpaceNotification(*notifications_, figures, openJunkScan);
+                },
+                LowSpaceReminder::wallClock());
+            lowSpaceReminder_->start();
+        }
+    } else {
+        lowSpaceReminder_.reset();
+    }
+}
+
+} // namespace vantrel
