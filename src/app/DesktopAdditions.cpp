@@ -1,6 +1,7 @@
 #include "app/DesktopAdditions.h"
 
 #include "app/AgentSettings.h"
+#include "app/LiveStatusIcon.h"
 #include "app/LowSpaceNotification.h"
 #include "app/LowSpaceReminder.h"
 #include "oslinux/desktop/DesktopNotifications.h"
@@ -27,8 +28,8 @@ void openJunkScan()
 
 } // namespace
 
-DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem)
-    : statusItem_(statusItem), notifications_(std::make_unique<os::DesktopNotifications>())
+DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel)
+    : statusItem_(statusItem), darkPanel_(darkPanel), notifications_(std::make_unique<os::DesktopNotifications>())
 {
     settingsObserver_ = std::make_unique<os::DistributedNotificationObserver>(
         std::string(settingsChangedNotificationName), std::string(settingsChangedNotificationObject),
@@ -52,6 +53,14 @@ void DesktopAdditions::applySettings()
         }
     } else {
         lowSpaceReminder_.reset();
+    }
+    if (AgentSettings::showLiveIcon()) {
+        if (!liveStatusIcon_) {
+            liveStatusIcon_ = std::make_unique<LiveStatusIcon>(statusItem_, darkPanel_, LiveStatusIcon::systemSample());
+            liveStatusIcon_->start();
+        }
+    } else {
+        liveStatusIcon_.reset();
     }
 }
 

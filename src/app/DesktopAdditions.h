@@ -14,11 +14,12 @@ namespace os {
 class DesktopNotifications;
 class DistributedNotificationObserver;
 } // namespace os
+class LiveStatusIcon;
 class LowSpaceReminder;
 
 class DesktopAdditions {
 public:
-    explicit DesktopAdditions(QSystemTrayIcon& statusItem);
+    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel);
     ~DesktopAdditions();
     DesktopAdditions(const DesktopAdditions&) = delete;
     DesktopAdditions& operator=(const DesktopAdditions&) = delete;
@@ -28,8 +29,10 @@ public:
 
 private:
     QSystemTrayIcon& statusItem_;
+    bool darkPanel_;
     std::unique_ptr<os::DesktopNotifications> notifications_;
     std::unique_ptr<LowSpaceReminder> lowSpaceReminder_;
+    std::unique_ptr<LiveStatusIcon> liveStatusIcon_;
     std::unique_ptr<os::DistributedNotificationObserver> settingsObserver_;
 };
 

@@ -65,7 +65,7 @@ int runDesktopAgent(int argc, char** argv)
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();
-    auto additions = std::make_unique<DesktopAdditions>(*delegate->statusItem());
+    auto additions = std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel());
     const int status = QApplication::exec();
     additions.reset();
     delegate->applicationWillTerminate();

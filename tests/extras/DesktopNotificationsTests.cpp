@@ -2,6 +2,7 @@
 // org.freedesktop.Notifications on the test run's session bus.
 
 #include "app/LowSpaceNotification.h"
+#include "uikit/QtTestApplication.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -78,10 +79,7 @@ void settle()
 
 TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndCleansOnlyOnItsOwnAction)
 {
-    int argc = 1;
-    char name[] = "extras_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    testing::qtApplication();
     if (!QDBusConnection::sessionBus().isConnected()) {
         GTEST_SKIP() << "no session bus (the test run starts one)";
     }
