@@ -5,6 +5,8 @@
 
 #include "app/SnapshotCommand.h"
 
+#include "app/SnapshotDetail.h"
+
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/NetworkTotals.h"
 #include "metrics/System.h"
@@ -29,6 +31,7 @@ struct Options {
     double interval = 1.0;
     bool json = false;
     bool watch = false;
+    bool detail = false;
 };
 
 std::optional<double> parseSeconds(std::string_view text)
@@ -186,13 +189,24 @@ nlohmann::json json(const Figures& figures, double interval)
 int runSnapshot(const std::shared_ptr<const Options>& options)
 {
     Sampler sampler(options->interval);
+    std::optional<panel::CardDetailsSampler> detailSampler;
+    panel::CardDetails details;
+    if (options->detail) {
+        sampleAllCards(detailSampler.emplace(), details);
+    }
     do {
         const Figures figures = sampler.measure();
+        if (detailSampler) {
+            sampleAllCards(*detailSampler, details);
+        }
         // A volume label need not be UTF-8; such bytes print as U+FFFD.
-        const std::string text =
-            options->json
-                ? json(figures, options->interval).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                : line(figures);
+        auto object = options->json ? json(figures, options->interval) : nlohmann::json();
+        if (options->json && detailSampler) {
+            object["detail"] = detailJSON(details);
+        }
+        const std::string text = options->json
+                                     ? object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                     : line(figures) + (detailSampler ? "\n" + detailLines(details) : std::string());
         std::fprintf(stdout, "%s\n", text.c_str());
         if (std::fflush(stdout) != 0) {
             return 1; // the reader went away
@@ -214,6 +228,9 @@ CommandRun defineSnapshot(CLI::App& command)
             },
             ""));
     command.add_flag("--json", options->json, "one JSON object: texts and raw numbers");
+    command.add_flag(
+        "--detail", options->detail,
+        "also what stands behind each card: cores, busiest and largest processes, interfaces, drives, swap");
     command.add_flag("--watch", options->watch, "one line per interval until interrupted");
     return [options] { return runSnapshot(options); };
 }
