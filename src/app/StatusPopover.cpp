@@ -60,6 +60,9 @@ void StatusPopover::show(bool translucent)
     if (content_) {
         content_->viewWillAppear();
     }
+    // The content sized itself while appearing; the window takes that size now,
+    // before it is placed, not when it is first laid out on screen.
+    window_->adjustSize();
     if (delegate_) {
         delegate_->popoverWillShow();
     }
