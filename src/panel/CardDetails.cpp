@@ -13,7 +13,7 @@ namespace {
 // resident memory. smaps_rollup walks a process's page tables, far dearer than
 // its stat line, and a process's PSS never exceeds its RSS, so the five largest
 // by PSS are all but always among the largest by RSS.
-constexpr std::size_t proportionalCandidates = 12;
+constexpr std::size_t proportionalCandidates = 8;
 
 const os::ProcessRecord* findProcess(const std::vector<os::ProcessRecord>& table, std::int32_t pid)
 {
@@ -183,15 +183,27 @@ void CardDetailsSampler::sampleRAM(CardDetails& details)
     std::partial_sort(
         table_.begin(), table_.begin() + static_cast<std::ptrdiff_t>(candidates), table_.end(),
         [](const os::ProcessRecord& a, const os::ProcessRecord& b) { return a.residentBytes > b.residentBytes; });
+    const double now = clock_();
     std::vector<ProcessMemory> ranked;
+    nextProportionalSizes_.clear();
     for (std::size_t index = 0; index < candidates; ++index) {
         const auto& process = table_[index];
         if (process.residentBytes == 0) {
             continue; // kernel threads
         }
-        const auto proportional = processes_.proportionalSetSize(process.pid);
-        ranked.push_back({process.name, proportional.value_or(process.residentBytes), proportional.has_value()});
+        const auto known = std::find_if(knownProportionalSizes_.begin(), knownProportionalSizes_.end(),
+                                        [&process, now](const KnownProportionalSize& size) {
+                                            return size.pid == process.pid && size.startTicks == process.startTicks &&
+                                                   now - size.readAt < pssLifetime && now >= size.readAt;
+                                        });
+        const auto size = known != knownProportionalSizes_.end()
+                              ? *known
+                              : KnownProportionalSize{process.pid, process.startTicks,
+                                                      processes_.proportionalSetSize(process.pid), now};
+        nextProportionalSizes_.push_back(size);
+        ranked.push_back({process.name, size.bytes.value_or(process.residentBytes), size.bytes.has_value()});
     }
+    std::swap(knownProportionalSizes_, nextProportionalSizes_);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const ProcessMemory& a, const ProcessMemory& b) { return a.bytes > b.bytes; });
     ranked.resize(std::min(ranked.size(), topProcessCount));

@@ -96,6 +96,18 @@ private:
     std::vector<std::string> defaultRouteInterfaces_;
     std::optional<double> previousNetworkTime_;
     os::MeminfoFile meminfo_;
+    // Proportional sizes read lately, by process: smaps_rollup costs milliseconds
+    // for a large process, so each is read again only every pssLifetime seconds.
+    struct KnownProportionalSize {
+        std::int32_t pid = 0;
+        std::uint64_t startTicks = 0;
+        std::optional<std::uint64_t> bytes;
+        double readAt = 0.0;
+    };
+    std::vector<KnownProportionalSize> knownProportionalSizes_;
+    std::vector<KnownProportionalSize> nextProportionalSizes_;
 };
+
+inline constexpr double pssLifetime = 10.0;
 
 } // namespace vantrel::panel
