@@ -86,7 +86,8 @@ void AppDelegate::applicationDidFinishLaunching()
         desktop_.x11 ? desktop_.x11->systemTrayForegroundColor() : std::optional<os::RgbColor>();
     const auto scheme = trayForeground ? std::nullopt : os::readDesktopColorScheme(colorSchemeTimeout);
     const double paletteLightness = QApplication::palette().color(QPalette::Window).lightnessF();
-    statusItem_->setIcon(menuLogo(panelIsDark(trayForeground, scheme, paletteLightness)));
+    darkPanel_ = panelIsDark(trayForeground, scheme, paletteLightness);
+    statusItem_->setIcon(menuLogo(darkPanel_));
     statusItem_->setToolTip(QStringLiteral("VantrelMenu"));
     QObject::connect(statusItem_.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { statusItemActivated(reason); });

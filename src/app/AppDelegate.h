@@ -60,6 +60,8 @@ public:
     StatusPopover& statusButtonPopover() { return statusButtonPopover_; }
     EventMonitor* eventMonitor() const { return eventMonitor_.get(); }
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    // Whether the panel holding the icon is dark, as decided at launch.
+    bool darkPanel() const { return darkPanel_; }
     // Whether a screen position lies on the popover or the status icon.
     bool isOwnLocation(QPoint location) const;
 
@@ -75,6 +77,7 @@ private:
     // rectangle at the pointer when the host gives none.
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
+    bool darkPanel_ = false;
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "Services/identity/AgentIdentifiers.h"
 #include "app/AppDelegate.h"
+#include "app/DesktopAdditions.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/PanelFactory.h"
 #include "oslinux/desktop/DisplayServer.h"
@@ -64,7 +65,9 @@ int runDesktopAgent(int argc, char** argv)
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();
+    auto additions = std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel());
     const int status = QApplication::exec();
+    additions.reset();
     delegate->applicationWillTerminate();
     delegate.reset();
     dispatcher.waitForGlobalWork();

@@ -5,6 +5,8 @@
 
 #include "app/SnapshotCommand.h"
 
+#include "app/SnapshotDetail.h"
+
 #include "metrics/figures/DashboardFigures.h"
 #include "metrics/figures/SnapshotReport.h"
 
@@ -24,6 +26,7 @@ namespace {
 struct Options {
     double interval = 1.0;
     bool json = false;
+    bool detail = false;
     bool watch = false;
 };
 
@@ -41,13 +44,25 @@ std::optional<double> parseSeconds(std::string_view text)
 int runSnapshot(const std::shared_ptr<const Options>& options)
 {
     figures::FiguresSampler sampler;
+    std::optional<panel::CardDetailsSampler> detailSampler;
+    panel::CardDetails details;
+    if (options->detail) {
+        sampleAllCards(detailSampler.emplace(), details);
+    }
     do {
         std::this_thread::sleep_for(std::chrono::duration<double>(options->interval));
         const figures::DashboardFigures reading = sampler.sample();
+        if (detailSampler) {
+            sampleAllCards(*detailSampler, details);
+        }
+        auto object = options->json ? figures::snapshotJSON(reading, options->interval) : nlohmann::json();
+        if (options->json && detailSampler) {
+            object["detail"] = detailJSON(details);
+        }
         // A volume label need not be UTF-8; such bytes print as U+FFFD.
-        const std::string text = options->json ? figures::snapshotJSON(reading, options->interval)
-                                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                                               : figures::snapshotLine(reading);
+        const std::string text = options->json ? object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                               : figures::snapshotLine(reading) +
+                                                     (detailSampler ? "\n" + detailLines(details) : std::string());
         std::fprintf(stdout, "%s\n", text.c_str());
         if (std::fflush(stdout) != 0) {
             return 1; // the reader went away
@@ -69,6 +84,9 @@ CommandRun defineSnapshot(CLI::App& command)
             },
             ""));
     command.add_flag("--json", options->json, "one JSON object: texts and raw numbers");
+    command.add_flag(
+        "--detail", options->detail,
+        "also what stands behind each card: cores, busiest and largest processes, interfaces, drives, swap");
     command.add_flag("--watch", options->watch, "one line per interval until interrupted");
     return [options] { return runSnapshot(options); };
 }

@@ -63,6 +63,9 @@ void StatusPopover::show(bool translucent)
         // configuration in force; the placement needs that size.
         window_->adjustSize();
     }
+    // The content sized itself while appearing; the window takes that size now,
+    // before it is placed, not when it is first laid out on screen.
+    window_->adjustSize();
     if (delegate_) {
         delegate_->popoverWillShow();
     }

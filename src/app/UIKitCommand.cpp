@@ -1,7 +1,9 @@
 #include "app/UIKitCommand.h"
 
+#include "app/AgentSettings.h"
 #include "app/CommandDispatcher.h"
 #include "app/UIConfigurationLoader.h"
+#include "oslinux/desktop/DistributedNotificationCenter.h"
 #include "oslinux/files/Bundle.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
@@ -28,6 +30,8 @@ int show()
     std::printf("configuration: %s.plist%s\n", name.c_str(), path ? "" : " (missing)");
     std::printf("panel: %s\n",
                 plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
+    std::printf("live-icon: %s\n", AgentSettings::showLiveIcon() ? "on" : "off");
+    std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -70,11 +74,24 @@ int printText(const std::string& key)
     return 0;
 }
 
+// Stores an agent switch and tells a running agent; without a session bus the
+// agent sees it at its next start.
+int setSwitch(void (*store)(bool), const std::string& state)
+{
+    CommandDispatcher application;
+    store(state == "on");
+    os::postDistributedNotification(std::string(settingsChangedNotificationName),
+                                    std::string(settingsChangedNotificationObject));
+    return show();
+}
+
 struct Choice {
     std::string language;
     std::string theme;
     std::string panel;
     std::string key;
+    std::string liveIcon;
+    std::string lowSpaceReminder;
 };
 
 } // namespace
@@ -101,7 +118,24 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->check(CLI::IsMember({"dashboard", "classic"}).description(""));
     auto* text = command.add_subcommand("text", "print the display text of a key in the interface language");
     text->add_option("KEY", choice->key, "a text key, e.g. menu_clean_label")->required();
-    return [choice, language, theme, panel, text] {
+    auto* liveIcon = command.add_subcommand("live-icon", "draw CPU load and used memory in the tray icon");
+    liveIcon->add_option("STATE", choice->liveIcon, "on or off")
+        ->type_name("<on|off>")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}).description(""));
+    auto* lowSpaceReminder =
+        command.add_subcommand("low-space-reminder", "remind when the home folder's drive runs low on space");
+    lowSpaceReminder->add_option("STATE", choice->lowSpaceReminder, "on or off")
+        ->type_name("<on|off>")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}).description(""));
+    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder] {
+        if (liveIcon->parsed()) {
+            return setSwitch(AgentSettings::setShowLiveIcon, choice->liveIcon);
+        }
+        if (lowSpaceReminder->parsed()) {
+            return setSwitch(AgentSettings::setLowSpaceReminder, choice->lowSpaceReminder);
+        }
         if (language->parsed()) {
             return setLanguage(choice->language);
         }

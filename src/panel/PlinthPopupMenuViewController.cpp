@@ -1,5 +1,7 @@
 #include "panel/PlinthPopupMenuViewController.h"
 
+#include "panel/CardDetailPopup.h"
+
 #include "ui_PopupMenuView.h"
 
 #include "panel/CommandURLs.h"
@@ -112,6 +114,8 @@ std::unique_ptr<QWidget> PlinthPopupMenuViewController::loadView()
     connectAction(ui_->releaseRamButton, &PlinthPopupMenuViewController::releaseRamButtonAction);
     connectAction(ui_->openAppButton, &PlinthPopupMenuViewController::openAppButtonAction);
     connectAction(ui_->preferenceButton, &PlinthPopupMenuViewController::preferenceButtonAction);
+    cardDetailPopup_ = std::make_unique<CardDetailPopup>(
+        *view, std::array<QWidget*, 4>{ui_->cardView1, ui_->cardView2, ui_->cardView3, ui_->cardView4});
     return view;
 }
 
@@ -146,6 +150,9 @@ void PlinthPopupMenuViewController::viewWillDisappear()
 {
     plinth::PlinthViewController::viewWillDisappear();
     appeared_ = false;
+    if (cardDetailPopup_) {
+        cardDetailPopup_->hide();
+    }
     services_.figures->stopNetworkMonitor();
     if (timer_) {
         timer_->invalidate();

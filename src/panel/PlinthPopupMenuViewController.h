@@ -28,6 +28,8 @@ class PopupMenuView;
 
 namespace vantrel::panel {
 
+class CardDetailPopup;
+
 // What the dashboard works with beyond its view; the defaults are the agent's own.
 struct PopupMenuServices {
     std::unique_ptr<DashboardFigureSource> figures;                    // default: the machine's readings
@@ -69,6 +71,8 @@ public:
     const Ui::PopupMenuView& outlets() const { return *ui_; }
     QMenu& preferenceMenu() { return preferenceMenu_; }
     bool isRefreshTimerRunning() const { return timer_ && timer_->isValid(); }
+    // The popup that hovering or focusing a card shows; made with the view.
+    CardDetailPopup* cardDetailPopup() const { return cardDetailPopup_.get(); }
 
     static constexpr double kRefreshInterval = 2.0;
     static constexpr double kReleaseDelay = 0.2;
@@ -96,6 +100,7 @@ private:
     std::optional<StorageReading> disk_;
     // Blocks queued for later hold this weakly: a controller gone by then is left alone.
     std::shared_ptr<PlinthPopupMenuViewController*> self_;
+    std::unique_ptr<CardDetailPopup> cardDetailPopup_;
 };
 
 // The dashboard as the popover takes it: the agent's own services, reporting

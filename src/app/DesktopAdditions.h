@@ -1,0 +1,39 @@
+#pragma once
+// What the desktop agent does beyond its panel, each behind its own switch in
+// the agent's settings: the low-space reminder (on unless switched off) and the
+// live tray figure (off unless switched on). Switched off, each schedules and
+// reads nothing. A settings-changed notification from `vantrelmenu ui` applies
+// a change at once.
+
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace vantrel {
+namespace os {
+class DesktopNotifications;
+class DistributedNotificationObserver;
+} // namespace os
+class LiveStatusIcon;
+class LowSpaceReminder;
+
+class DesktopAdditions {
+public:
+    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel);
+    ~DesktopAdditions();
+    DesktopAdditions(const DesktopAdditions&) = delete;
+    DesktopAdditions& operator=(const DesktopAdditions&) = delete;
+
+    // Reads the switches and starts or stops each addition to match.
+    void applySettings();
+
+private:
+    QSystemTrayIcon& statusItem_;
+    bool darkPanel_;
+    std::unique_ptr<os::DesktopNotifications> notifications_;
+    std::unique_ptr<LowSpaceReminder> lowSpaceReminder_;
+    std::unique_ptr<LiveStatusIcon> liveStatusIcon_;
+    std::unique_ptr<os::DistributedNotificationObserver> settingsObserver_;
+};
+
+} // namespace vantrel

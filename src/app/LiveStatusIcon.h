@@ -1,0 +1,95 @@
+#pragma once
+// The live tray figure: the status item's icon becomes two thin bars, CPU load
+// and used memory, redrawn every 2.0 s, with "MenuLogo" kept at the left where
+// the tray gives the icon a wider slot; the tooltip says the figures in words.
+// The icon is uploaded again only when a bar changes by a pixel.
+
+#include "oslinux/dispatch/Dispatch.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace vantrel {
+
+struct LiveFigures {
+    double cpuLoad = 0.0;                   // percent busy over the last interval; NaN unknown
+    double memoryUsedGigabytes = 0.0;       // NaN unknown
+    double memoryTotalGigabytes = 0.0;      // what the used share is taken of; NaN unknown
+    double memoryTotalLabelGigabytes = 0.0; // the installed memory, as the panel's total label names it
+};
+
+// Where the bars go in an icon of size (square, or twice as wide with the logo
+// in its left square). A fill rises from the track's bottom: share 0 is empty,
+// 1 full, an unknown share empty.
+struct LiveIconLayout {
+    QRect logo; // empty when the icon is square
+    QRect cpuTrack;
+    QRect memoryTrack;
+    QRect cpuFill;
+    QRect memoryFill;
+};
+
+// Shares are 0...1; outside values are clamped, NaN counts as empty.
+LiveIconLayout liveIconLayout(QSize size, bool wide, double cpuShare, double memoryShare);
+
+// CPU load (percent) and memory in use as shares of 0...1.
+double cpuShare(const LiveFigures& figures);
+double memoryShare(const LiveFigures& figures);
+
+// The icon: track outlines in the panel's foreground, fills in colours that
+// hold their contrast against a light and a dark panel.
+QImage liveIconImage(const LiveIconLayout& layout, QSize size, bool darkPanel, const QIcon& logo);
+
+// "CPU 12%" and "RAM 7.52 GB (16GB)" on lines of their own, under the name.
+QString liveIconToolTip(const LiveFigures& figures);
+
+class LiveStatusIcon {
+public:
+    using Sample = std::function<LiveFigures()>;
+
+    static constexpr double redrawInterval = 2.0;
+    static constexpr int iconSide = 32;
+
+    // Takes over the item's icon and tooltip until stopped or destroyed, then
+    // gives back the ones it found.
+    LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample);
+    ~LiveStatusIcon();
+    LiveStatusIcon(const LiveStatusIcon&) = delete;
+    LiveStatusIcon& operator=(const LiveStatusIcon&) = delete;
+
+    // Takes a base reading now; the first bars come with the first tick.
+    void start();
+    void stop();
+
+    // The readings of the product: /proc/stat and /proc/meminfo, one each.
+    static Sample systemSample();
+
+    // How many times the icon was uploaded (the cost that matters on a tray).
+    int iconUploads() const { return iconUploads_; }
+
+private:
+    void redraw();
+
+    QSystemTrayIcon& statusItem_;
+    bool darkPanel_;
+    bool wide_ = false;
+    Sample sample_;
+    QIcon originalIcon_;
+    QString originalToolTip_;
+    QIcon logo_;
+    std::shared_ptr<dispatch::Timer> timer_;
+    QRect lastCpuFill_;
+    QRect lastMemoryFill_;
+    QString lastToolTip_;
+    int iconUploads_ = 0;
+};
+
+} // namespace vantrel

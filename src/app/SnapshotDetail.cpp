@@ -1,0 +1,100 @@
+#include "app/SnapshotDetail.h"
+
+#include "oslinux/text/ByteCountFormatter.h"
+
+#include <cmath>
+
+namespace vantrel::cli {
+namespace {
+
+nlohmann::json numberOrNull(double value)
+{
+    return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+}
+
+template <typename Number> nlohmann::json numberOrNull(const std::optional<Number>& value)
+{
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+std::string percentText(double percent)
+{
+    return std::isfinite(percent) ? os::fixedDecimalText(percent, 0) + "%" : "–";
+}
+
+std::string rateText(double rate)
+{
+    return std::isfinite(rate) ? os::binaryUnitText(rate) + "/s" : "–";
+}
+
+} // namespace
+
+void sampleAllCards(panel::CardDetailsSampler& sampler, panel::CardDetails& details)
+{
+    for (const auto card : {panel::Card::cpu, panel::Card::network, panel::Card::storage, panel::Card::ram}) {
+        sampler.sample(card, details);
+    }
+}
+
+nlohmann::json detailJSON(const panel::CardDetails& details)
+{
+    auto cores = nlohmann::json::array();
+    for (const double load : details.coreLoads) {
+        cores.push_back(numberOrNull(load));
+    }
+    auto busiest = nlohmann::json::array();
+    for (const auto& process : details.topCPU) {
+        busiest.push_back({{"name", process.name}, {"percent", process.percent}});
+    }
+    auto interfaces = nlohmann::json::array();
+    for (const auto& rate : details.interfaces) {
+        interfaces.push_back({{"name", rate.name},
+                              {"downloadBytesPerSecond", numberOrNull(rate.downloadRate)},
+                              {"uploadBytesPerSecond", numberOrNull(rate.uploadRate)}});
+    }
+    auto drives = nlohmann::json::array();
+    for (const auto& drive : details.drives) {
+        drives.push_back({{"name", drive.name},
+                          {"freeBytes", numberOrNull(drive.freeBytes)},
+                          {"capacityBytes", numberOrNull(drive.capacityBytes)}});
+    }
+    auto largest = nlohmann::json::array();
+    for (const auto& process : details.topMemory) {
+        largest.push_back(
+            {{"name", process.name}, {"bytes", process.bytes}, {"measure", process.proportional ? "pss" : "rss"}});
+    }
+    return {{"cpu", {{"cores", cores}, {"processes", busiest}}},
+            {"network", {{"interfaces", interfaces}}},
+            {"storage", {{"drives", drives}}},
+            {"memory", {{"processes", largest}, {"swapUsedBytes", numberOrNull(details.swapUsedBytes)}}}};
+}
+
+std::string detailLines(const panel::CardDetails& details)
+{
+    const os::NSByteCountFormatter byte;
+    std::string text = "  Cores";
+    for (const double load : details.coreLoads) {
+        text += " " + percentText(load);
+    }
+    for (const auto& process : details.topCPU) {
+        text += "\n  CPU  " + percentText(process.percent) + "  " + process.name;
+    }
+    for (const auto& rate : details.interfaces) {
+        text += "\n  Net  " + rate.name + "  Down " + rateText(rate.downloadRate) + "  Up " + rateText(rate.uploadRate);
+    }
+    for (const auto& drive : details.drives) {
+        text += "\n  Disk " + drive.name + "  " +
+                (drive.freeBytes && drive.capacityBytes ? byte.stringFromByteCount(*drive.freeBytes) + " free of " +
+                                                              byte.stringFromByteCount(*drive.capacityBytes)
+                                                        : std::string("–"));
+    }
+    for (const auto& process : details.topMemory) {
+        text += "\n  RAM  " + byte.stringFromByteCount(static_cast<std::int64_t>(process.bytes)) + "  " + process.name;
+    }
+    text += "\n  Swap " + (details.swapUsedBytes
+                               ? byte.stringFromByteCount(static_cast<std::int64_t>(*details.swapUsedBytes))
+                               : std::string("–"));
+    return text;
+}
+
+} // namespace vantrel::cli

@@ -1,0 +1,21 @@
+#pragma once
+// `snapshot --detail`: what stands behind each card, beside the figures.
+
+#include "panel/CardDetails.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace vantrel::cli {
+
+// Reads every card; the first call is the base of the next one's interval.
+void sampleAllCards(panel::CardDetailsSampler& sampler, panel::CardDetails& details);
+
+// Numbers raw (percent, bytes, bytes per second), unknown ones null.
+nlohmann::json detailJSON(const panel::CardDetails& details);
+
+// Lines under the one-line figures, the way the popup words them.
+std::string detailLines(const panel::CardDetails& details);
+
+} // namespace vantrel::cli

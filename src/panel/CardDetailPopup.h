@@ -1,0 +1,63 @@
+#pragma once
+// The detail popup beside the panel: hovering a card, or giving it keyboard
+// focus, shows what stands behind its figure (see CardDetails.h). It reads only
+// while shown, at the panel's 2-second cadence, on a worker (a drive on a dead
+// server must not hold the panel), and hides with the panel.
+
+#include "panel/CardDetails.h"
+
+#include "oslinux/dispatch/Dispatch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace vantrel::panel {
+
+// The popup's text for a card: a title line, then rows.
+QString cardDetailTitle(Card card);
+QString cardDetailText(Card card, const CardDetails& details);
+
+class CardDetailPopup : public QObject {
+public:
+    static constexpr double refreshInterval = 2.0;
+
+    // cards: the CPU, network, storage and RAM cards, in that order. They become
+    // reachable with Tab and name themselves to assistive technology.
+    CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards);
+    ~CardDetailPopup() override;
+
+    void show(Card card);
+    void hide();
+    std::optional<Card> shownCard() const { return shown_; }
+    // The popup's window (for tests); made at the first show.
+    QWidget* window() const { return window_.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Reading;
+    void read();
+    void display(Card card, const CardDetails& details);
+    void place();
+
+    QWidget& panel_;
+    std::array<QWidget*, 4> cards_;
+    std::unique_ptr<QWidget> window_;
+    QLabel* title_ = nullptr;
+    QWidget* coreBars_ = nullptr;
+    QLabel* text_ = nullptr;
+    std::optional<Card> shown_;
+    std::shared_ptr<dispatch::Timer> timer_;
+    std::shared_ptr<Reading> reading_;
+};
+
+} // namespace vantrel::panel

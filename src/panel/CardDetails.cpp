@@ -1,0 +1,213 @@
+#include "panel/CardDetails.h"
+
+#include "metrics/InterfaceBaseline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace vantrel::panel {
+namespace {
+
+// Processes whose proportional share is asked of the kernel: the largest by
+// resident memory. smaps_rollup walks a process's page tables, far dearer than
+// its stat line, and a process's PSS never exceeds its RSS, so the five largest
+// by PSS are all but always among the largest by RSS.
+constexpr std::size_t proportionalCandidates = 8;
+
+const os::ProcessRecord* findProcess(const std::vector<os::ProcessRecord>& table, std::int32_t pid)
+{
+    // The kernel lists /proc in pid order, so a table is sorted by pid.
+    const auto found =
+        std::lower_bound(table.begin(), table.end(), pid,
+                         [](const os::ProcessRecord& record, std::int32_t key) { return record.pid < key; });
+    return found != table.end() && found->pid == pid ? &*found : nullptr;
+}
+
+const os::InterfaceEntry* findInterface(const std::vector<os::InterfaceEntry>& entries, const std::string& name)
+{
+    for (const auto& entry : entries) {
+        if (entry.ifa_name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<ProcessCPU> busiestProcesses(const std::vector<os::ProcessRecord>& previous,
+                                         const std::vector<os::ProcessRecord>& current, double intervalSeconds,
+                                         std::uint64_t ticksPerSecond, std::size_t count)
+{
+    struct Ranked {
+        const os::ProcessRecord* record;
+        std::uint64_t ticks;
+    };
+    std::vector<Ranked> ranked;
+    if (!(intervalSeconds > 0.0) || ticksPerSecond == 0) {
+        return {};
+    }
+    for (const auto& process : current) {
+        const auto* before = findProcess(previous, process.pid);
+        if (before == nullptr || before->startTicks != process.startTicks || before->cpuTicks > process.cpuTicks) {
+            continue;
+        }
+        if (const auto used = process.cpuTicks - before->cpuTicks; used > 0) {
+            ranked.push_back({&process, used});
+        }
+    }
+    const auto shown = std::min(count, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
+                      [](const Ranked& a, const Ranked& b) {
+                          return a.ticks != b.ticks ? a.ticks > b.ticks : a.record->pid < b.record->pid;
+                      });
+    std::vector<ProcessCPU> busiest;
+    for (std::size_t index = 0; index < shown; ++index) {
+        const double seconds = static_cast<double>(ranked[index].ticks) / static_cast<double>(ticksPerSecond);
+        busiest.push_back({ranked[index].record->name, 100.0 * seconds / intervalSeconds});
+    }
+    return busiest;
+}
+
+CardDetailsSampler::CardDetailsSampler(Clock clock) : clock_(std::move(clock)) {}
+
+CardDetailsSampler::Clock CardDetailsSampler::steadyClock()
+{
+    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+}
+
+void CardDetailsSampler::sample(Card card, CardDetails& details)
+{
+    switch (card) {
+    case Card::cpu:
+        sampleCPU(details);
+        break;
+    case Card::network:
+        sampleNetwork(details);
+        break;
+    case Card::storage:
+        sampleStorage(details);
+        break;
+    case Card::ram:
+        sampleRAM(details);
+        break;
+    }
+}
+
+void CardDetailsSampler::sampleCPU(CardDetails& details)
+{
+    details.coreLoads.clear();
+    if (coreFile_.read(cores_)) {
+        for (std::size_t index = 0; index < cores_.size(); ++index) {
+            double load = std::nan("");
+            if (index < previousCores_.size()) {
+                const auto busy = cores_[index].busy - std::min(cores_[index].busy, previousCores_[index].busy);
+                const auto idle = cores_[index].idle - std::min(cores_[index].idle, previousCores_[index].idle);
+                if (busy + idle > 0) {
+                    load = 100.0 * static_cast<double>(busy) / static_cast<double>(busy + idle);
+                }
+            }
+            details.coreLoads.push_back(load);
+        }
+        std::swap(previousCores_, cores_);
+    }
+
+    const double now = clock_();
+    details.topCPU.clear();
+    if (processes_.read(table_)) {
+        if (previousTableTime_) {
+            details.topCPU = busiestProcesses(previousTable_, table_, now - *previousTableTime_,
+                                              os::ProcessTableReader::ticksPerSecond());
+        }
+        std::swap(previousTable_, table_);
+        previousTableTime_ = now;
+    }
+}
+
+void CardDetailsSampler::sampleNetwork(CardDetails& details)
+{
+    const double now = clock_();
+    details.interfaces.clear();
+    if (!counters_.read(entries_)) {
+        return;
+    }
+    // The meter's own choice of interfaces: those carrying a default route, each once.
+    routes_.read(defaultRouteInterfaces_);
+    const auto counted = metrics::countedInterfaces(entries_, defaultRouteInterfaces_);
+    for (const auto* entry : counted) {
+        InterfaceRate rate{entry->ifa_name, std::nan(""), std::nan("")};
+        const auto* before = findInterface(previousEntries_, entry->ifa_name);
+        if (previousNetworkTime_ && before && before->ifa_data && entry->ifa_data && now > *previousNetworkTime_) {
+            const double elapsed = now - *previousNetworkTime_;
+            // A counter that stepped back (the interface was made anew) moved nothing.
+            const auto grown = [](std::uint64_t then, std::uint64_t nowValue) {
+                return nowValue >= then ? static_cast<double>(nowValue - then) : 0.0;
+            };
+            rate.downloadRate = grown(before->ifa_data->ifi_ibytes, entry->ifa_data->ifi_ibytes) / elapsed;
+            rate.uploadRate = grown(before->ifa_data->ifi_obytes, entry->ifa_data->ifi_obytes) / elapsed;
+        }
+        details.interfaces.push_back(std::move(rate));
+    }
+    std::swap(previousEntries_, entries_);
+    previousNetworkTime_ = now;
+}
+
+void CardDetailsSampler::sampleStorage(CardDetails& details)
+{
+    details.drives.clear();
+    // The list leaves out what is no drive (kernel file systems, snaps, container
+    // overlays, portals); each drive is asked with a deadline.
+    for (const auto& volume : metrics::VolumeList::shared().mountedVolumes()) {
+        DriveSpace drive;
+        drive.name = volume->name.value_or("");
+        if (volume->figuresRead) {
+            drive.freeBytes = volume->available;
+            drive.capacityBytes = volume->capacity;
+        }
+        details.drives.push_back(std::move(drive));
+    }
+}
+
+void CardDetailsSampler::sampleRAM(CardDetails& details)
+{
+    details.topMemory.clear();
+    details.swapUsedBytes.reset();
+    if (const auto meminfo = meminfo_.read(); meminfo && meminfo->swapTotal && meminfo->swapFree) {
+        details.swapUsedBytes = (*meminfo->swapTotal - std::min(*meminfo->swapTotal, *meminfo->swapFree)) * 1024;
+    }
+    if (!processes_.read(table_)) {
+        return;
+    }
+    const auto candidates = std::min(proportionalCandidates, table_.size());
+    std::partial_sort(
+        table_.begin(), table_.begin() + static_cast<std::ptrdiff_t>(candidates), table_.end(),
+        [](const os::ProcessRecord& a, const os::ProcessRecord& b) { return a.residentBytes > b.residentBytes; });
+    const double now = clock_();
+    std::vector<ProcessMemory> ranked;
+    nextProportionalSizes_.clear();
+    for (std::size_t index = 0; index < candidates; ++index) {
+        const auto& process = table_[index];
+        if (process.residentBytes == 0) {
+            continue; // kernel threads
+        }
+        const auto known = std::find_if(knownProportionalSizes_.begin(), knownProportionalSizes_.end(),
+                                        [&process, now](const KnownProportionalSize& size) {
+                                            return size.pid == process.pid && size.startTicks == process.startTicks &&
+                                                   now - size.readAt < pssLifetime && now >= size.readAt;
+                                        });
+        const auto size = known != knownProportionalSizes_.end()
+                              ? *known
+                              : KnownProportionalSize{process.pid, process.startTicks,
+                                                      processes_.proportionalSetSize(process.pid), now};
+        nextProportionalSizes_.push_back(size);
+        ranked.push_back({process.name, size.bytes.value_or(process.residentBytes), size.bytes.has_value()});
+    }
+    std::swap(knownProportionalSizes_, nextProportionalSizes_);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const ProcessMemory& a, const ProcessMemory& b) { return a.bytes > b.bytes; });
+    ranked.resize(std::min(ranked.size(), topProcessCount));
+    details.topMemory = std::move(ranked);
+}
+
+} // namespace vantrel::panel

@@ -1,0 +1,66 @@
+#include "panel/CardDetailPopup.h"
+
+#include "oslinux/dispatch/VirtualDispatcher.h"
+#include "oslinux/files/OsRoot.h"
+#include "uikit/QtTestApplication.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vantrel {
+namespace {
+
+QString shownText(const panel::CardDetailPopup& popup)
+{
+    const auto labels = popup.window()->findChildren<QLabel*>();
+    return labels.isEmpty() ? QString() : labels.back()->text();
+}
+
+TEST(CardDetailPopup, ShowsTheHoveredCardsDetailsAndReadsOnlyWhileShown)
+{
+    testing::qtApplication();
+    os::Roots roots;
+    roots.system = std::filesystem::path(std::getenv("VANTREL_FIXTURES"));
+    os::ScopedRoots fixture(roots);
+    dispatch::VirtualDispatcher dispatcher;
+    dispatch::ScopedDispatcher installed(dispatcher);
+
+    QWidget panel;
+    QWidget cards[4];
+    for (auto& card : cards) {
+        card.setParent(&panel);
+    }
+    panel::CardDetailPopup popup(panel, {&cards[0], &cards[1], &cards[2], &cards[3]});
+    EXPECT_EQ(cards[3].accessibleName(), QStringLiteral("RAM"));
+    EXPECT_EQ(cards[3].focusPolicy(), Qt::TabFocus);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&cards[3], &enter);
+    ASSERT_EQ(popup.shownCard(), panel::Card::ram);
+    dispatcher.runUntilIdle();
+    EXPECT_TRUE(popup.window()->isVisible());
+    // PSS where the kernel gives it, else RSS; the largest first; swap from meminfo.
+    const QString text = shownText(popup);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("62.7 MB  my (odd) name\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  systemd\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Swap in use  512 MB"))) << text.toStdString();
+
+    // Another card takes the popup over; leaving it hides the popup and stops reading.
+    QCoreApplication::sendEvent(&cards[2], &enter);
+    EXPECT_EQ(popup.shownCard(), panel::Card::storage);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&cards[2], &leave);
+    EXPECT_FALSE(popup.shownCard().has_value());
+    EXPECT_FALSE(popup.window()->isVisible());
+    dispatcher.advance(10 * panel::CardDetailPopup::refreshInterval);
+    EXPECT_EQ(dispatcher.pendingCount(), 0u);
+}
+
+} // namespace
+} // namespace vantrel

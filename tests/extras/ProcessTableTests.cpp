@@ -1,0 +1,114 @@
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/kernel/CoreTimes.h"
+#include "oslinux/kernel/ProcessTableReader.h"
+#include "panel/CardDetails.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vantrel {
+namespace {
+
+os::Roots fixtureRoots()
+{
+    os::Roots roots;
+    roots.system = std::filesystem::path(std::getenv("VANTREL_FIXTURES"));
+    return roots;
+}
+
+TEST(ProcessTable, ReadsEveryReadableProcessOfAFixtureProcAndSkipsTheRest)
+{
+    os::ScopedRoots roots(fixtureRoots());
+    os::ProcessTableReader reader;
+    std::vector<os::ProcessRecord> records;
+    ASSERT_TRUE(reader.read(records));
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    // 7 has gone (no stat), 100's line is cut short, "sys" is no process.
+    ASSERT_EQ(records.size(), 2u);
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(records[0].name, "systemd");
+    EXPECT_EQ(records[0].cpuTicks, 200u);
+    EXPECT_EQ(records[0].residentBytes, 3000 * page);
+    EXPECT_EQ(records[1].name, "my (odd) name"); // a name with blanks and parentheses
+    EXPECT_EQ(records[1].cpuTicks, 1000u);
+    EXPECT_EQ(records[1].startTicks, 9000u);
+    EXPECT_EQ(records[1].residentBytes, 25000 * page);
+
+    EXPECT_EQ(reader.proportionalSetSize(42), std::optional<std::uint64_t>(61234u * 1024));
+    EXPECT_EQ(reader.proportionalSetSize(1), std::nullopt);  // no smaps_rollup
+    EXPECT_EQ(reader.proportionalSetSize(77), std::nullopt); // no such process
+
+    os::CoreTimesFile cores;
+    std::vector<os::CoreTimes> times;
+    ASSERT_TRUE(cores.read(times));
+    ASSERT_EQ(times.size(), 2u); // the aggregate line is not a core
+    EXPECT_EQ(times[1].busy, 70u);
+    EXPECT_EQ(times[1].idle, 430u); // steal left out
+}
+
+TEST(ProcessTable, RanksByCPUTimeBetweenTablesAndTakesAReusedPidAsNew)
+{
+    const auto record = [](std::int32_t pid, const char* name, std::uint64_t ticks, std::uint64_t start = 1) {
+        return os::ProcessRecord{pid, name, ticks, start, 0};
+    };
+    const std::vector<os::ProcessRecord> before = {record(1, "init", 10), record(5, "reused", 10),
+                                                   record(9, "busy", 100), record(12, "idle", 50),
+                                                   record(20, "half", 0)};
+    const std::vector<os::ProcessRecord> after = {record(1, "init", 11),   record(5, "newcomer", 900, 2),
+                                                  record(9, "busy", 300),  record(12, "idle", 50),
+                                                  record(20, "half", 100), record(30, "born", 80)};
+    // 2 s at 100 ticks a second: 200 ticks are one processor all the time.
+    const auto busiest = panel::busiestProcesses(before, after, 2.0, 100, 2);
+    ASSERT_EQ(busiest.size(), 2u);
+    EXPECT_EQ(busiest[0].name, "busy");
+    EXPECT_DOUBLE_EQ(busiest[0].percent, 100.0);
+    EXPECT_EQ(busiest[1].name, "half");
+    EXPECT_DOUBLE_EQ(busiest[1].percent, 50.0);
+    EXPECT_TRUE(panel::busiestProcesses(before, after, 0.0, 100).empty());
+}
+
+TEST(ProcessTable, FindsARealChildBurningCPUAndForgetsItWhenItHasGone)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "vantrel-burner");
+        volatile unsigned long spin = 0;
+        for (;;) {
+            spin = spin + 1;
+        }
+    }
+    os::ProcessTableReader reader;
+    std::vector<os::ProcessRecord> before;
+    std::vector<os::ProcessRecord> after;
+    ASSERT_TRUE(reader.read(before));
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // time for the child to use some CPU
+    ASSERT_TRUE(reader.read(after));
+    const double interval = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto busiest = panel::busiestProcesses(before, after, interval, os::ProcessTableReader::ticksPerSecond());
+    const auto found = std::find_if(busiest.begin(), busiest.end(),
+                                    [](const panel::ProcessCPU& process) { return process.name == "vantrel-burner"; });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_NE(found, busiest.end()) << "the burning child is not among the busiest";
+    EXPECT_GT(found->percent, 10.0);  // a loose floor: the machine is shared
+    EXPECT_LE(found->percent, 110.0); // one thread, one processor at most
+
+    ASSERT_TRUE(reader.read(after));
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [child](const auto& r) { return r.pid == child; }));
+    EXPECT_EQ(reader.proportionalSetSize(child), std::nullopt);
+    EXPECT_TRUE(reader.proportionalSetSize(static_cast<std::int32_t>(::getpid())).has_value());
+}
+
+} // namespace
+} // namespace vantrel
