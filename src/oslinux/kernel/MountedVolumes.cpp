@@ -210,17 +210,7 @@ std::optional<std::vector<MountedVolume>> mountTableInKernelOrder()
     if (!contents) {
         return std::nullopt;
     }
-    std::vector<MountedVolume> volumes;
-    std::string_view rest = *contents;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const auto volume = parseMountLine(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (volume && !isHidden(*volume)) {
-            volumes.push_back(*volume);
-        }
-    }
-    return volumes;
+    return visibleVolumesOfMountTable(*contents);
 }
 
 bool holds(std::string_view mountPoint, std::string_view folder)
@@ -232,6 +222,21 @@ bool holds(std::string_view mountPoint, std::string_view folder)
 }
 
 } // namespace
+
+std::vector<MountedVolume> visibleVolumesOfMountTable(std::string_view contents)
+{
+    std::vector<MountedVolume> volumes;
+    std::string_view rest = contents;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const auto volume = parseMountLine(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (volume && !isHidden(*volume)) {
+            volumes.push_back(*volume);
+        }
+    }
+    return volumes;
+}
 
 std::optional<std::vector<MountedVolume>> mountedVolumeURLs()
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::os {
@@ -20,6 +21,10 @@ struct MountedVolume {
     std::string fileSystemType; // "ext4", "nfs4", "fuse.sshfs"
     std::string source;         // "/dev/nvme0n1p2", "server:/export"
 };
+
+// The volumes listed in the text of /proc/self/mountinfo, the hidden ones left
+// out, in the kernel's order.
+std::vector<MountedVolume> visibleVolumesOfMountTable(std::string_view contents);
 
 // Absent when the mount table cannot be read.
 std::optional<std::vector<MountedVolume>> mountedVolumeURLs();

@@ -54,6 +54,20 @@ std::optional<if_data> parseCounters(std::string_view fields)
 
 } // namespace
 
+std::optional<InterfaceCounterLine> parseInterfaceCounterLine(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    // The two heading lines have '|' before any ':'.
+    if (colon == std::string_view::npos || line.substr(0, colon).find('|') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view name = trimmedName(line.substr(0, colon));
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return InterfaceCounterLine{name, parseCounters(line.substr(colon + 1))};
+}
+
 unsigned InterfaceCounters::flagsOf(std::string_view name)
 {
     if (roots().system == "/") {
@@ -90,22 +104,17 @@ bool InterfaceCounters::read(std::vector<InterfaceEntry>& entries)
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        const std::size_t colon = line.find(':');
-        // The two heading lines have '|' before any ':'.
-        if (colon == std::string_view::npos || line.substr(0, colon).find('|') != std::string_view::npos) {
-            continue;
-        }
-        const std::string_view name = trimmedName(line.substr(0, colon));
-        if (name.empty()) {
+        const auto parsed = parseInterfaceCounterLine(line);
+        if (!parsed) {
             continue;
         }
         if (count == entries.size()) {
             entries.emplace_back();
         }
         InterfaceEntry& entry = entries[count++];
-        entry.ifa_name.assign(name);
-        entry.ifa_flags = flagsOf(name);
-        entry.ifa_data = parseCounters(line.substr(colon + 1));
+        entry.ifa_name.assign(parsed->name);
+        entry.ifa_flags = flagsOf(parsed->name);
+        entry.ifa_data = parsed->counters;
     }
     entries.resize(count);
     // Interfaces that went away give their descriptors back.

@@ -32,6 +32,14 @@ struct InterfaceEntry {
     std::optional<if_data> ifa_data; // absent when the interface's line is garbled
 };
 
+// One line of /proc/net/dev: the interface's name and its counters (absent when the
+// counters are garbled). Absent for the heading lines and for lines without a name.
+struct InterfaceCounterLine {
+    std::string_view name;
+    std::optional<if_data> counters;
+};
+std::optional<InterfaceCounterLine> parseInterfaceCounterLine(std::string_view line);
+
 class InterfaceCounters {
 public:
     // Fills entries (reusing its storage) and returns true; false, with entries
