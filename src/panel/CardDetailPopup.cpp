@@ -3,6 +3,7 @@
 #include "oslinux/text/ByteCountFormatter.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -180,9 +181,17 @@ bool CardDetailPopup::eventFilter(QObject* watched, QEvent* event)
     const auto card = static_cast<Card>(found - cards_.begin());
     switch (event->type()) {
     case QEvent::Enter:
-    case QEvent::FocusIn:
         show(card);
         break;
+    case QEvent::FocusIn: {
+        // Only the keyboard's own moves show details: the focus a panel gives its
+        // first card when its window is activated at opening shows nothing.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+            show(card);
+        }
+        break;
+    }
     case QEvent::Leave:
     case QEvent::FocusOut:
         // Leaving one card for another shows the other; the pointer off every

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -60,6 +61,30 @@ TEST(CardDetailPopup, ShowsTheHoveredCardsDetailsAndReadsOnlyWhileShown)
     EXPECT_FALSE(popup.window()->isVisible());
     dispatcher.advance(10 * panel::CardDetailPopup::refreshInterval);
     EXPECT_EQ(dispatcher.pendingCount(), 0u);
+}
+
+// The focus the panel's window gives its first card when it opens shows nothing;
+// the keyboard moving onto a card does.
+TEST(CardDetailPopup, OnlyKeyboardFocusShowsDetails)
+{
+    testing::qtApplication();
+    dispatch::VirtualDispatcher dispatcher;
+    dispatch::ScopedDispatcher installed(dispatcher);
+    QWidget panel;
+    QWidget cards[4];
+    for (auto& card : cards) {
+        card.setParent(&panel);
+    }
+    panel::CardDetailPopup popup(panel, {&cards[0], &cards[1], &cards[2], &cards[3]});
+
+    for (const auto reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+        QFocusEvent focus(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(&cards[0], &focus);
+        EXPECT_FALSE(popup.shownCard().has_value()) << reason;
+    }
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&cards[1], &tab);
+    EXPECT_EQ(popup.shownCard(), panel::Card::network);
 }
 
 } // namespace
