@@ -9,3 +9,9 @@ if(VANTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+# GCC 12 at -O3 (Release) reports uninitialised members inside std::variant's
+# destructor and overlapping copies inside std::string that cannot happen (known
+# false alarms of that optimiser); at -O2, which the tests use, it does not. The
+# warnings stay visible there but do not stop the build.
+target_compile_options(vantrel_warnings INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-error=maybe-uninitialized -Wno-error=restrict>)
