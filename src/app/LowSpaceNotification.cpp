@@ -2,8 +2,11 @@
 
 #include "Services/identity/AgentIdentifiers.h"
 #include "oslinux/text/ByteCountFormatter.h"
+#include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include "Services/LogService.h"
+
+#include <QString>
 
 namespace vantrel {
 
@@ -14,10 +17,13 @@ os::DesktopNotification lowSpaceNotification(const os::FileSystemFigures& figure
     notification.applicationName = "VantrelMenu";
     notification.iconName = std::string(identifiers::menuAppBundleIdentifier);
     notification.desktopEntry = std::string(identifiers::menuAppBundleIdentifier);
-    notification.summary = "Your disk is almost full";
-    notification.body = byte.stringFromByteCount(figures.availableBytes) + " free of " +
-                        byte.stringFromByteCount(figures.totalBytes) + " on the drive that holds your home folder.";
-    notification.actions = {{cleanJunkFilesActionKey, "Clean junk files"}, {notNowActionKey, "Not now"}};
+    notification.summary = plinth::localizedString("menu_low_space_title");
+    notification.body = QString::fromStdString(plinth::localizedString("menu_low_space_body"))
+                            .arg(QString::fromStdString(byte.stringFromByteCount(figures.availableBytes)),
+                                 QString::fromStdString(byte.stringFromByteCount(figures.totalBytes)))
+                            .toStdString();
+    notification.actions = {{cleanJunkFilesActionKey, plinth::localizedString("menu_low_space_clean_label")},
+                            {notNowActionKey, plinth::localizedString("menu_low_space_not_now_label")}};
     return notification;
 }
 

@@ -1,6 +1,7 @@
 #include "panel/CardDetailPopup.h"
 
 #include "oslinux/text/ByteCountFormatter.h"
+#include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -19,6 +20,11 @@ namespace {
 
 constexpr int popupWidth = 260;
 constexpr int gapToPanel = 8;
+
+QString localized(const char* key)
+{
+    return QString::fromStdString(plinth::localizedString(key));
+}
 
 QString percentText(double percent)
 {
@@ -87,13 +93,13 @@ QString cardDetailTitle(Card card)
 {
     switch (card) {
     case Card::cpu:
-        return QStringLiteral("Processors and busiest processes");
+        return localized("menu_detail_cpu_title");
     case Card::network:
-        return QStringLiteral("Network interfaces");
+        return localized("menu_detail_network_title");
     case Card::storage:
-        return QStringLiteral("Drives");
+        return localized("menu_detail_storage_title");
     case Card::ram:
-        return QStringLiteral("Largest processes and swap");
+        return localized("menu_detail_ram_title");
     }
     return {};
 }
@@ -107,7 +113,7 @@ QString cardDetailText(Card card, const CardDetails& details)
             rows << percentText(process.percent) + QStringLiteral("  ") + QString::fromStdString(process.name);
         }
         if (rows.isEmpty()) {
-            rows << QStringLiteral("Measuring…");
+            rows << localized("menu_detail_measuring_label");
         }
         break;
     case Card::network:
@@ -116,15 +122,15 @@ QString cardDetailText(Card card, const CardDetails& details)
                         QStringLiteral("  ↑ ") + rateText(rate.uploadRate);
         }
         if (rows.isEmpty()) {
-            rows << QStringLiteral("No interface counted");
+            rows << localized("menu_detail_no_interface_label");
         }
         break;
     case Card::storage:
         for (const auto& drive : details.drives) {
             rows << QString::fromStdString(drive.name) + QStringLiteral("  ") +
                         (drive.freeBytes && drive.capacityBytes
-                             ? bytesText(*drive.freeBytes) + QStringLiteral(" free of ") +
-                                   bytesText(*drive.capacityBytes)
+                             ? localized("menu_detail_free_of_label")
+                                   .arg(bytesText(*drive.freeBytes), bytesText(*drive.capacityBytes))
                              : QStringLiteral("–"));
         }
         break;
@@ -133,9 +139,9 @@ QString cardDetailText(Card card, const CardDetails& details)
             rows << bytesText(static_cast<std::int64_t>(process.bytes)) + QStringLiteral("  ") +
                         QString::fromStdString(process.name);
         }
-        rows << QStringLiteral("Swap in use  ") + (details.swapUsedBytes
-                                                       ? bytesText(static_cast<std::int64_t>(*details.swapUsedBytes))
-                                                       : QStringLiteral("–"));
+        rows << localized("menu_detail_swap_label") + QStringLiteral("  ") +
+                    (details.swapUsedBytes ? bytesText(static_cast<std::int64_t>(*details.swapUsedBytes))
+                                           : QStringLiteral("–"));
         break;
     }
     return rows.join(QLatin1Char('\n'));
@@ -211,7 +217,7 @@ void CardDetailPopup::show(Card card)
     if (!window_) {
         window_ = std::make_unique<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
         window_->setObjectName(QStringLiteral("CardDetailPopup"));
-        window_->setAccessibleName(QStringLiteral("Card details"));
+        window_->setAccessibleName(localized("menu_detail_accessible_label"));
         window_->setAttribute(Qt::WA_ShowWithoutActivating);
         window_->setFixedWidth(popupWidth);
         auto* layout = new QVBoxLayout(window_.get());
@@ -221,7 +227,7 @@ void CardDetailPopup::show(Card card)
         title_->setFont(bold);
         coreBars_ = new CoreBars(window_.get());
         coreBars_->setFixedHeight(36);
-        coreBars_->setAccessibleName(QStringLiteral("Processor loads"));
+        coreBars_->setAccessibleName(localized("menu_detail_processor_loads_label"));
         text_ = new QLabel(window_.get());
         text_->setTextInteractionFlags(Qt::NoTextInteraction);
         layout->addWidget(title_);
@@ -235,7 +241,7 @@ void CardDetailPopup::show(Card card)
     shown_ = card;
     title_->setText(cardDetailTitle(card));
     coreBars_->setVisible(card == Card::cpu);
-    text_->setText(card == Card::cpu || card == Card::network ? QStringLiteral("Measuring…") : QString());
+    text_->setText(card == Card::cpu || card == Card::network ? localized("menu_detail_measuring_label") : QString());
     static_cast<CoreBars*>(coreBars_)->setLoads({});
     // A fresh sampler: an interval that began before this showing would mix in
     // a time nobody looked at.

@@ -108,5 +108,75 @@
         <extracomment>Accessible name of the upload rate's icon. English: Upload</extracomment>
         <translation>Upload</translation>
     </message>
+    <message>
+        <source>menu_detail_cpu_title</source>
+        <extracomment>Title of the CPU card's detail popup. English: Processors and busiest processes</extracomment>
+        <translation>Processori e processi più attivi</translation>
+    </message>
+    <message>
+        <source>menu_detail_network_title</source>
+        <extracomment>Title of the network card's detail popup. English: Network interfaces</extracomment>
+        <translation>Interfacce di rete</translation>
+    </message>
+    <message>
+        <source>menu_detail_storage_title</source>
+        <extracomment>Title of the storage card's detail popup. English: Drives</extracomment>
+        <translation>Unità</translation>
+    </message>
+    <message>
+        <source>menu_detail_ram_title</source>
+        <extracomment>Title of the RAM card's detail popup. English: Largest processes and swap</extracomment>
+        <translation>Processi più grandi e swap</translation>
+    </message>
+    <message>
+        <source>menu_detail_measuring_label</source>
+        <extracomment>Detail popup text until the first figures arrive. English: Measuring…</extracomment>
+        <translation>Misurazione in corso…</translation>
+    </message>
+    <message>
+        <source>menu_detail_no_interface_label</source>
+        <extracomment>Network detail popup text when no interface has traffic counted. English: No interface counted</extracomment>
+        <translation>Nessuna interfaccia conteggiata</translation>
+    </message>
+    <message>
+        <source>menu_detail_free_of_label</source>
+        <extracomment>Drive row in the storage detail popup; %1 is the free space, %2 the drive's size. English: %1 free of %2</extracomment>
+        <translation>%1 liberi su %2</translation>
+    </message>
+    <message>
+        <source>menu_detail_swap_label</source>
+        <extracomment>RAM detail popup caption, followed by the swap space in use. English: Swap in use</extracomment>
+        <translation>Swap in uso</translation>
+    </message>
+    <message>
+        <source>menu_detail_accessible_label</source>
+        <extracomment>Accessible name of the card detail popup. English: Card details</extracomment>
+        <translation>Dettagli della scheda</translation>
+    </message>
+    <message>
+        <source>menu_detail_processor_loads_label</source>
+        <extracomment>Accessible name of the per-processor load bars. English: Processor loads</extracomment>
+        <translation>Carico dei processori</translation>
+    </message>
+    <message>
+        <source>menu_low_space_title</source>
+        <extracomment>Title of the low-space notification. English: Your disk is almost full</extracomment>
+        <translation>Il disco è quasi pieno</translation>
+    </message>
+    <message>
+        <source>menu_low_space_body</source>
+        <extracomment>Body of the low-space notification; %1 is the free space, %2 the drive's size. English: %1 free of %2 on the drive that holds your home folder.</extracomment>
+        <translation>%1 liberi su %2 nell'unità che contiene la tua cartella Home.</translation>
+    </message>
+    <message>
+        <source>menu_low_space_clean_label</source>
+        <extracomment>Action of the low-space notification. English: Clean junk files</extracomment>
+        <translation>Pulisci i file inutili</translation>
+    </message>
+    <message>
+        <source>menu_low_space_not_now_label</source>
+        <extracomment>Action of the low-space notification that dismisses it. English: Not now</extracomment>
+        <translation>Non ora</translation>
+    </message>
 </context>
 </TS>

@@ -108,5 +108,75 @@
         <extracomment>Accessible name of the upload rate's icon. English: Upload</extracomment>
         <translation>Upload</translation>
     </message>
+    <message>
+        <source>menu_detail_cpu_title</source>
+        <extracomment>Title of the CPU card's detail popup. English: Processors and busiest processes</extracomment>
+        <translation>Processors en drukste processen</translation>
+    </message>
+    <message>
+        <source>menu_detail_network_title</source>
+        <extracomment>Title of the network card's detail popup. English: Network interfaces</extracomment>
+        <translation>Netwerkinterfaces</translation>
+    </message>
+    <message>
+        <source>menu_detail_storage_title</source>
+        <extracomment>Title of the storage card's detail popup. English: Drives</extracomment>
+        <translation>Schijven</translation>
+    </message>
+    <message>
+        <source>menu_detail_ram_title</source>
+        <extracomment>Title of the RAM card's detail popup. English: Largest processes and swap</extracomment>
+        <translation>Grootste processen en swap</translation>
+    </message>
+    <message>
+        <source>menu_detail_measuring_label</source>
+        <extracomment>Detail popup text until the first figures arrive. English: Measuring…</extracomment>
+        <translation>Bezig met meten…</translation>
+    </message>
+    <message>
+        <source>menu_detail_no_interface_label</source>
+        <extracomment>Network detail popup text when no interface has traffic counted. English: No interface counted</extracomment>
+        <translation>Geen interface geteld</translation>
+    </message>
+    <message>
+        <source>menu_detail_free_of_label</source>
+        <extracomment>Drive row in the storage detail popup; %1 is the free space, %2 the drive's size. English: %1 free of %2</extracomment>
+        <translation>%1 vrij van %2</translation>
+    </message>
+    <message>
+        <source>menu_detail_swap_label</source>
+        <extracomment>RAM detail popup caption, followed by the swap space in use. English: Swap in use</extracomment>
+        <translation>Swap in gebruik</translation>
+    </message>
+    <message>
+        <source>menu_detail_accessible_label</source>
+        <extracomment>Accessible name of the card detail popup. English: Card details</extracomment>
+        <translation>Kaartdetails</translation>
+    </message>
+    <message>
+        <source>menu_detail_processor_loads_label</source>
+        <extracomment>Accessible name of the per-processor load bars. English: Processor loads</extracomment>
+        <translation>Processorbelasting</translation>
+    </message>
+    <message>
+        <source>menu_low_space_title</source>
+        <extracomment>Title of the low-space notification. English: Your disk is almost full</extracomment>
+        <translation>Je schijf is bijna vol</translation>
+    </message>
+    <message>
+        <source>menu_low_space_body</source>
+        <extracomment>Body of the low-space notification; %1 is the free space, %2 the drive's size. English: %1 free of %2 on the drive that holds your home folder.</extracomment>
+        <translation>%1 vrij van %2 op de schijf met je thuismap.</translation>
+    </message>
+    <message>
+        <source>menu_low_space_clean_label</source>
+        <extracomment>Action of the low-space notification. English: Clean junk files</extracomment>
+        <translation>Ongewenste bestanden opschonen</translation>
+    </message>
+    <message>
+        <source>menu_low_space_not_now_label</source>
+        <extracomment>Action of the low-space notification that dismisses it. English: Not now</extracomment>
+        <translation>Niet nu</translation>
+    </message>
 </context>
 </TS>
