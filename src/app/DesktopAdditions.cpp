@@ -4,7 +4,6 @@
 #include "app/LiveStatusIcon.h"
 #include "app/LowSpaceNotification.h"
 #include "app/LowSpaceReminder.h"
-#include "app/UsageEventWiring.h"
 #include "oslinux/desktop/DesktopNotifications.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
 #include "panel/CommandURLs.h"
@@ -12,26 +11,13 @@
 
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 namespace vantrel {
-namespace {
-
-// The dashboard's storage button does the same: the junk scan, reported as its click.
-void openJunkScan()
-{
-    // The reporter may go at once: the worker that builds the record keeps what it needs.
-    const UsageEventReporter reporter = agentUsageEventReporter();
-    panel::openCommandURL(
-        panel::kJunkScanCommandURL, panel::kScanJunkFilesEvent,
-        [&reporter](std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) {
-            reporter.reportUsageEvent(event, eventInfo, eventInfo1);
-        },
-        panel::Workspace::sharedWorkspace());
-}
-
-} // namespace
-
-DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel)
-    : statusItem_(statusItem), darkPanel_(darkPanel), notifications_(std::make_unique<os::DesktopNotifications>())
+DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel,
+                                   panel::UsageEventReport reportUsageEvent)
+    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)),
+      notifications_(std::make_unique<os::DesktopNotifications>())
 {
     settingsObserver_ = std::make_unique<os::DistributedNotificationObserver>(
         std::string(settingsChangedNotificationName), std::string(settingsChangedNotificationObject),
@@ -48,7 +34,11 @@ void DesktopAdditions::applySettings()
             lowSpaceReminder_ = std::make_unique<LowSpaceReminder>(
                 LowSpaceReminder::homeFolderQuery(),
                 [this](const os::FileSystemFigures& figures) {
-                    showLowSpaceNotification(*notifications_, figures, openJunkScan);
+                    // The dashboard's storage button does the same: the junk scan, reported as its click.
+                    showLowSpaceNotification(*notifications_, figures, [this] {
+                        panel::openCommandURL(panel::kJunkScanCommandURL, panel::kScanJunkFilesEvent, reportUsageEvent_,
+                                              panel::Workspace::sharedWorkspace());
+                    });
                 },
                 LowSpaceReminder::wallClock());
             lowSpaceReminder_->start();

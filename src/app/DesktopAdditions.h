@@ -5,6 +5,8 @@
 // reads nothing. A settings-changed notification from `vantrelmenu ui` applies
 // a change at once.
 
+#include "panel/OpenCommandURL.h"
+
 #include <memory>
 
 class QSystemTrayIcon;
@@ -19,7 +21,8 @@ class LowSpaceReminder;
 
 class DesktopAdditions {
 public:
-    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel);
+    // reportUsageEvent reports the reminder's "Clean junk files" as the storage button's click.
+    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent);
     ~DesktopAdditions();
     DesktopAdditions(const DesktopAdditions&) = delete;
     DesktopAdditions& operator=(const DesktopAdditions&) = delete;
@@ -30,6 +33,7 @@ public:
 private:
     QSystemTrayIcon& statusItem_;
     bool darkPanel_;
+    panel::UsageEventReport reportUsageEvent_;
     std::unique_ptr<os::DesktopNotifications> notifications_;
     std::unique_ptr<LowSpaceReminder> lowSpaceReminder_;
     std::unique_ptr<LiveStatusIcon> liveStatusIcon_;

@@ -5,6 +5,7 @@
 #include "app/DesktopAdditions.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/PanelFactory.h"
+#include "app/UsageEventWiring.h"
 #include "oslinux/desktop/DisplayServer.h"
 #include "oslinux/desktop/SessionBusName.h"
 #include "oslinux/desktop/TerminationSignals.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace vantrel {
 
@@ -60,12 +62,20 @@ int runDesktopAgent(int argc, char** argv)
     } else {
         eventMonitors = std::make_unique<ActivationLossEventMonitors>();
     }
-    delegate =
-        std::make_unique<AppDelegate>(dashboardPanelFactory(), AppDelegate::Desktop{eventMonitors.get(), x11.get()});
+    // One reporter for the agent's life, for the panels and the reminder alike: its
+    // worker builds the records in the order of the clicks.
+    const auto reporter = std::make_shared<const UsageEventReporter>(agentUsageEventReporter());
+    const panel::UsageEventReport reportUsageEvent = [reporter](std::string_view event, std::string_view eventInfo,
+                                                                std::string_view eventInfo1) {
+        reporter->reportUsageEvent(event, eventInfo, eventInfo1);
+    };
+    delegate = std::make_unique<AppDelegate>(chosenPanelFactory(reportUsageEvent),
+                                             AppDelegate::Desktop{eventMonitors.get(), x11.get()});
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();
-    auto additions = std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel());
+    auto additions =
+        std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent);
     const int status = QApplication::exec();
     additions.reset();
     delegate->applicationWillTerminate();

@@ -1,23 +1,17 @@
 #include "app/PanelFactory.h"
 
 #include "app/UIConfigurationLoader.h"
-#include "app/UsageEventWiring.h"
 #include "classic/PanelDesignChoice.h"
 
-#include <memory>
+#include <utility>
 
 namespace vantrel {
 
-StatusPopover::ControllerFactory dashboardPanelFactory()
+StatusPopover::ControllerFactory chosenPanelFactory(panel::UsageEventReport reportUsageEvent)
 {
-    // One reporter for the agent's life: its worker builds the records in the order of the clicks.
-    auto reporter = std::make_shared<const UsageEventReporter>(agentUsageEventReporter());
-    return [reporter] {
+    return [reportUsageEvent = std::move(reportUsageEvent)] {
         return classic::makeChosenPopupMenuViewController({
-            .reportUsageEvent =
-                [reporter](std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) {
-                    reporter->reportUsageEvent(event, eventInfo, eventInfo1);
-                },
+            .reportUsageEvent = reportUsageEvent,
             .loadUIConfiguration = [] { return loadUIConfiguration(); },
         });
     };
