@@ -17,16 +17,6 @@ template <typename Number> nlohmann::json numberOrNull(const std::optional<Numbe
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
-std::string percentText(double percent)
-{
-    return std::isfinite(percent) ? os::fixedDecimalText(percent, 0) + "%" : "–";
-}
-
-std::string rateText(double rate)
-{
-    return std::isfinite(rate) ? os::binaryUnitText(rate) + "/s" : "–";
-}
-
 } // namespace
 
 void sampleAllCards(panel::CardDetailsSampler& sampler, panel::CardDetails& details)
@@ -74,13 +64,14 @@ std::string detailLines(const panel::CardDetails& details)
     const os::NSByteCountFormatter byte;
     std::string text = "  Cores";
     for (const double load : details.coreLoads) {
-        text += " " + percentText(load);
+        text += " " + panel::detailPercentText(load);
     }
     for (const auto& process : details.topCPU) {
-        text += "\n  CPU  " + percentText(process.percent) + "  " + process.name;
+        text += "\n  CPU  " + panel::detailPercentText(process.percent) + "  " + process.name;
     }
     for (const auto& rate : details.interfaces) {
-        text += "\n  Net  " + rate.name + "  Down " + rateText(rate.downloadRate) + "  Up " + rateText(rate.uploadRate);
+        text += "\n  Net  " + rate.name + "  Down " + panel::detailRateText(rate.downloadRate) + "  Up " +
+                panel::detailRateText(rate.uploadRate);
     }
     for (const auto& drive : details.drives) {
         text += "\n  Disk " + drive.name + "  " +

@@ -28,7 +28,7 @@ QString localized(const char* key)
 
 QString percentText(double percent)
 {
-    return std::isfinite(percent) ? QString::number(std::lround(percent)) + QStringLiteral("%") : QStringLiteral("–");
+    return QString::fromStdString(detailPercentText(percent));
 }
 
 QString bytesText(std::int64_t bytes)
@@ -38,8 +38,7 @@ QString bytesText(std::int64_t bytes)
 
 QString rateText(double rate)
 {
-    return std::isfinite(rate) ? QString::fromStdString(os::binaryUnitText(rate)) + QStringLiteral("/s")
-                               : QStringLiteral("–");
+    return QString::fromStdString(detailRateText(rate));
 }
 
 // One thin bar per processor, its height the processor's load.

@@ -1,6 +1,7 @@
 #include "panel/CardDetails.h"
 
 #include "metrics/InterfaceBaseline.h"
+#include "oslinux/text/ByteCountFormatter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -208,6 +209,16 @@ void CardDetailsSampler::sampleRAM(CardDetails& details)
                      [](const ProcessMemory& a, const ProcessMemory& b) { return a.bytes > b.bytes; });
     ranked.resize(std::min(ranked.size(), topProcessCount));
     details.topMemory = std::move(ranked);
+}
+
+std::string detailPercentText(double percent)
+{
+    return std::isfinite(percent) ? os::fixedDecimalText(percent, 0) + "%" : "–";
+}
+
+std::string detailRateText(double bytesPerSecond)
+{
+    return std::isfinite(bytesPerSecond) ? os::binaryUnitText(bytesPerSecond) + "/s" : "–";
 }
 
 } // namespace vantrel::panel

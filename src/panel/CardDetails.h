@@ -110,4 +110,9 @@ private:
 
 inline constexpr double pssLifetime = 10.0;
 
+// The details' texts, shared by the popup and `snapshot --detail`: a whole
+// percent ("12%") and a rate ("1.5 KB/s"); "–" for a figure not yet measured.
+std::string detailPercentText(double percent);
+std::string detailRateText(double bytesPerSecond);
+
 } // namespace vantrel::panel
