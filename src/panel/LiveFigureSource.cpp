@@ -7,6 +7,9 @@
 #include "metrics/figures/FigureTexts.h"
 #include "oslinux/kernel/CpuTemperature.h"
 
+#include <cmath>
+#include <optional>
+
 namespace vantrel::panel {
 namespace {
 
@@ -15,7 +18,16 @@ public:
     double sampleCPULoad() override { return figures::cpuLoad(system_.sampleCPUUsage()); }
 
     metrics::MemoryFigures memoryStatistics() override { return metrics::System::memoryStatistics(); }
-    double memoryTotalGigabytes() override { return figures::memoryTotalGigabytes(); }
+    // The installed memory is read once (hundreds of memory-block files on a large
+    // machine), not at every opening: it changes only when memory is hot-plugged.
+    // An unreadable total is asked again.
+    double memoryTotalGigabytes() override
+    {
+        if (!memoryTotal_ || !std::isfinite(*memoryTotal_)) {
+            memoryTotal_ = figures::memoryTotalGigabytes();
+        }
+        return *memoryTotal_;
+    }
 
     std::optional<StorageReading> readStorage() override
     {
@@ -57,6 +69,7 @@ public:
 
 private:
     metrics::VolumeList volumes_;
+    std::optional<double> memoryTotal_;
     metrics::System system_;
     bool sensorSearched_ = false;
     std::optional<os::CpuTemperatureSensor> sensor_;
