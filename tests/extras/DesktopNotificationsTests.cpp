@@ -117,7 +117,8 @@ TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndReportsEachOutcomeUnderIts
     EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("clean-junk-files"), QStringLiteral("Clean junk files"),
                                           QStringLiteral("not-now"), QStringLiteral("Not now")}));
     EXPECT_EQ(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.corvish.vantrelmenu"));
-    ASSERT_TRUE(processUntil([&] { return notifications.isShowing(); }));
+    // The server's answer to the show comes back on its own.
+    ASSERT_TRUE(processUntil([&] { return notifications.isShowing() && !log.empty(); }));
     EXPECT_EQ(log, (std::vector<std::string>{"event LowSpaceReminder:Show []"}));
 
     // Another program's notification answered: not ours.
@@ -152,8 +153,8 @@ TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndReportsEachOutcomeUnderIts
         log.clear();
         ++identifier;
         showLowSpaceNotification(notifications, drive, report, workspace);
-        ASSERT_TRUE(
-            processUntil([&] { return server.received.size() == identifier - 40 && notifications.isShowing(); }));
+        ASSERT_TRUE(processUntil(
+            [&] { return server.received.size() == identifier - 40 && notifications.isShowing() && !log.empty(); }));
         server.emitSignal(dismissal.signal, {identifier, dismissal.argument});
         ASSERT_TRUE(processUntil([&] { return !notifications.isShowing(); }));
         settle();
