@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "Services/identity/AgentIdentifiers.h"
+#include "app/OwnWindows.h"
 #include "app/PopoverPlacement.h"
 #include "app/StatusItemImage.h"
 #include "app/UIConfigurationLoader.h"
@@ -19,12 +20,6 @@
 namespace vantrel {
 namespace {
 
-// A press on the icon while the popover is open can reach the agent twice on
-// hosts that report no icon geometry: first as a press outside the popover
-// (which closes it), then as the icon's activation. An activation this soon
-// after such a close belongs to the same press and must not reopen it.
-constexpr std::chrono::milliseconds samePressWindow(250);
-
 constexpr std::chrono::milliseconds colorSchemeTimeout(200);
 
 QRect screenAreaAt(QPoint point)
@@ -37,6 +32,12 @@ QRect screenAreaAt(QPoint point)
 }
 
 } // namespace
+
+bool isSamePressAsOutsideClose(QRect iconGeometry, std::chrono::steady_clock::duration sinceOutsideClose)
+{
+    const bool hostKnowsNoIconGeometry = !iconGeometry.isValid() || iconGeometry.isEmpty();
+    return hostKnowsNoIconGeometry && sinceOutsideClose < samePressWindow;
+}
 
 AppDelegate::AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop)
     : statusButtonPopover_(std::move(panelFactory)), desktop_(desktop)
@@ -61,6 +62,7 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     // 3. The outside-press monitor, made but not started.
+    ownWindows_ = std::make_unique<OwnWindows>();
     if (desktop_.eventMonitors != nullptr) {
         eventMonitor_ =
             std::make_unique<EventMonitor>(*desktop_.eventMonitors, eventMaskLeftMouseDown | eventMaskRightMouseDown,
@@ -121,7 +123,8 @@ void AppDelegate::toggleDisplayView(const Sender& sender)
         closeDisplayView(sender);
         return;
     }
-    if (std::chrono::steady_clock::now() - lastOutsideClose_ < samePressWindow) {
+    if (statusItem_ &&
+        isSamePressAsOutsideClose(statusItem_->geometry(), std::chrono::steady_clock::now() - lastOutsideClose_)) {
         return;
     }
     showDisplayView(sender);
@@ -166,8 +169,7 @@ void AppDelegate::popoverDidClose()
 
 bool AppDelegate::isOwnLocation(QPoint location) const
 {
-    const QWidget* window = statusButtonPopover_.window();
-    if (window && window->isVisible() && window->frameGeometry().contains(location)) {
+    if (ownWindows_ && ownWindows_->contains(location)) {
         return true;
     }
     return statusItem_ && statusItem_->geometry().contains(location);

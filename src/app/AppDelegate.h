@@ -16,6 +16,7 @@
 class QSystemTrayIcon;
 
 namespace vantrel {
+class OwnWindows;
 namespace os {
 class DistributedNotificationObserver;
 class X11Desktop;
@@ -29,6 +30,16 @@ struct Sender {
     QPoint pointer;             // statusItem: the pointer at the press
     std::optional<Event> event; // event: the press that closed the popover
 };
+
+// A press on the icon while the popover is open reaches the agent twice on hosts
+// that give no icon geometry (StatusNotifierItem): the host's window takes the
+// press, so it counts as a press outside the popover (which closes it), and then
+// the host sends the icon's activation. An activation this soon after such a
+// close belongs to the same press and must not reopen the popover. Where the
+// icon has geometry (an XEmbed tray) a press on it is the agent's own and never
+// closes the popover from outside, so every activation counts.
+inline constexpr std::chrono::milliseconds samePressWindow(250);
+bool isSamePressAsOutsideClose(QRect iconGeometry, std::chrono::steady_clock::duration sinceOutsideClose);
 
 class AppDelegate final : public StatusPopover::Delegate {
 public:
@@ -62,13 +73,15 @@ public:
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
     // Whether the panel holding the icon is dark, as decided at launch.
     bool darkPanel() const { return darkPanel_; }
-    // Whether a screen position lies on the popover or the status icon.
+    // Whether a screen position lies on one of the agent's windows (the
+    // popover, its menus, the card-detail popup) or the status icon.
     bool isOwnLocation(QPoint location) const;
 
 private:
     void statusItemActivated(int reason);
 
     StatusPopover statusButtonPopover_;
+    std::unique_ptr<OwnWindows> ownWindows_;
     std::unique_ptr<EventMonitor> eventMonitor_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::unique_ptr<os::DistributedNotificationObserver> quitObserver_;

@@ -6,7 +6,6 @@
 #include "app/LowSpaceReminder.h"
 #include "oslinux/desktop/DesktopNotifications.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
-#include "panel/CommandURLs.h"
 #include "panel/OpenCommandURL.h"
 
 #include <QSystemTrayIcon>
@@ -34,11 +33,8 @@ void DesktopAdditions::applySettings()
             lowSpaceReminder_ = std::make_unique<LowSpaceReminder>(
                 LowSpaceReminder::homeFolderQuery(),
                 [this](const os::FileSystemFigures& figures) {
-                    // The dashboard's storage button does the same: the junk scan, reported as its click.
-                    showLowSpaceNotification(*notifications_, figures, [this] {
-                        panel::openCommandURL(panel::kJunkScanCommandURL, panel::kScanJunkFilesEvent, reportUsageEvent_,
-                                              panel::Workspace::sharedWorkspace());
-                    });
+                    showLowSpaceNotification(*notifications_, figures, reportUsageEvent_,
+                                             panel::Workspace::sharedWorkspace());
                 },
                 LowSpaceReminder::wallClock());
             lowSpaceReminder_->start();

@@ -1,6 +1,7 @@
 #include "app/LowSpaceNotification.h"
 
 #include "Services/identity/AgentIdentifiers.h"
+#include "panel/CommandURLs.h"
 #include "oslinux/text/ByteCountFormatter.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
@@ -28,18 +29,25 @@ os::DesktopNotification lowSpaceNotification(const os::FileSystemFigures& figure
 }
 
 void showLowSpaceNotification(os::DesktopNotifications& notifications, const os::FileSystemFigures& figures,
-                              std::function<void()> cleanJunkFiles)
+                              panel::UsageEventReport reportUsageEvent, panel::Workspace& workspace)
 {
     notifications.show(
         lowSpaceNotification(figures),
-        [](bool shown) {
-            if (!shown) {
+        [reportUsageEvent](bool shown) {
+            if (shown) {
+                reportUsageEvent(kLowSpaceReminderShowEvent, "", "");
+            } else {
                 logInfo("No notification server took the low-space reminder.");
             }
         },
-        [cleanJunkFiles = std::move(cleanJunkFiles)](const std::string& actionKey) {
-            if (actionKey == cleanJunkFilesActionKey && cleanJunkFiles) {
-                cleanJunkFiles();
+        [reportUsageEvent, &workspace](const std::string& actionKey) {
+            if (actionKey == cleanJunkFilesActionKey) {
+                panel::openCommandURL(panel::kJunkScanCommandURL, kLowSpaceReminderCleanJunkFilesEvent,
+                                      reportUsageEvent, workspace);
+            } else if (actionKey == notNowActionKey) {
+                reportUsageEvent(kLowSpaceReminderNotNowEvent, "", "");
+            } else if (actionKey.empty()) {
+                reportUsageEvent(kLowSpaceReminderNotNowEvent, "closed", "");
             }
         });
 }

@@ -317,6 +317,9 @@ void PopupMenuViewController::monitorStatus()
 
 void PopupMenuViewController::showMemoryPercent(double fraction)
 {
+    if (memoryReleaseRunning_) {
+        return; // a reading taken before the click must not cover the release's "0%"
+    }
     const auto percent = figures::memoryPercent(fraction);
     // Restyled only when the text changes: a panel whose figure stands still
     // costs next to nothing per tick.
@@ -336,6 +339,7 @@ void PopupMenuViewController::cleanMemoryAction(QAbstractButton& sender)
     services_.reportUsageEvent(panel::kCleanRamEvent, "", "");
     sender.setEnabled(false);
     invalidateMonitorTimer();
+    memoryReleaseRunning_ = true;
     if (circleProgressView_) {
         circleProgressView_->setProgress(0);
     }
@@ -357,6 +361,9 @@ void PopupMenuViewController::cleanMemoryAction(QAbstractButton& sender)
                     button->setEnabled(true);
                 }
                 const auto panel = weak.lock();
+                if (panel) {
+                    (*panel)->memoryReleaseRunning_ = false;
+                }
                 // A panel closed meanwhile reads nothing until it opens again.
                 if (panel && (*panel)->appeared_) {
                     (*panel)->scheduleMonitorTimer(kReleaseMonitorInterval);
@@ -459,8 +466,9 @@ void PopupMenuViewController::showCleanResult(const CleanResult& result)
     const auto& [status, message] = result;
     setJunkFilesText(localized("clean_done_title") + " ...");
     services_.reportUsageEvent(kCleanJunkFilesResultEvent, cleanResultEventInfo(status, message), message);
-    // The memory card reads again once the clean is over.
-    if (appeared_) {
+    // The memory card reads again once the clean is over, unless a memory
+    // release runs (its end starts the readings) or has already started them.
+    if (appeared_ && !memoryReleaseRunning_ && !monitorInterval()) {
         scheduleMonitorTimer(kMonitorInterval);
     }
     if (status == vigil::JunkFileScanService::DeleteStatus::completed) {

@@ -116,6 +116,9 @@ private:
     QMenu preferenceMenu_;
     QMenu* attachedMenu_ = nullptr; // set when the UI configuration was handed to the kit
     bool appeared_ = false;
+    // From the release click until its end reaches the main queue: the card
+    // shows "0%" and takes no reading meanwhile.
+    bool memoryReleaseRunning_ = false;
     std::shared_ptr<dispatch::Timer> timer_;
     // Parented to memoryUsageProgressView, which owns it; replaced at every build.
     QPointer<plinth::PlinthCircleProcessView> circleProgressView_;

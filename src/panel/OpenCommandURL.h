@@ -21,7 +21,9 @@ public:
     // Asks the desktop to open url; the answer is not examined.
     virtual void openURL(const std::string& url) = 0;
 
-    // The desktop's workspace (xdg-open through the Linux layer).
+    // The desktop's workspace (xdg-open through the Linux layer). It opens one
+    // URL at a time, in the order asked: the next once the desktop has taken the
+    // previous one.
     static Workspace& sharedWorkspace();
 };
 

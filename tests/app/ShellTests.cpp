@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 namespace vantrel {
 namespace {
 
@@ -158,6 +161,13 @@ TEST(AppDelegate, OpenCloseCyclesReuseOnePanelAndLeaveNoMonitorOrWindowBehind)
     const auto windows = QApplication::topLevelWidgets().size();
     const QRect frame = delegate.statusButtonPopover().window()->geometry();
     EXPECT_TRUE(delegate.isOwnLocation(frame.center()));
+    {
+        // Any window of the agent counts, such as a menu dropping below the popover.
+        QWidget menu(nullptr, Qt::Popup);
+        menu.setGeometry(QRect(frame.bottomLeft() + QPoint(0, 40), QSize(120, 80)));
+        menu.show();
+        EXPECT_TRUE(delegate.isOwnLocation(menu.geometry().center()));
+    }
     platform.press(frame.center() + QPoint(0, frame.height())); // outside
     EXPECT_FALSE(delegate.statusButtonPopover().isShown());
     delegate.toggleDisplayView(icon);
@@ -180,6 +190,28 @@ TEST(AppDelegate, OpenCloseCyclesReuseOnePanelAndLeaveNoMonitorOrWindowBehind)
     EXPECT_EQ(appearances, 0);
     EXPECT_EQ(platform.installed, 0);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+TEST(AppDelegate, AnIconPressRightAfterAnOutsideCloseIsSwallowedOnlyWhereTheHostGivesNoIconGeometry)
+{
+    using namespace std::chrono_literals;
+    const QRect trayIcon(1200, 0, 24, 24);
+    struct Case {
+        const char* name;
+        QRect icon;
+        std::chrono::milliseconds sinceOutsideClose;
+        bool swallowed;
+    };
+    const std::vector<Case> cases{
+        {"no geometry, same press", QRect(), 40ms, true},
+        {"no geometry, a later press", QRect(), 250ms, false},
+        {"an empty rectangle, same press", QRect(600, 300, 0, 0), 40ms, true},
+        {"tray icon, right after", trayIcon, 0ms, false},
+        {"tray icon, a later press", trayIcon, 400ms, false},
+    };
+    for (const auto& press : cases) {
+        EXPECT_EQ(isSamePressAsOutsideClose(press.icon, press.sinceOutsideClose), press.swallowed) << press.name;
+    }
 }
 
 } // namespace

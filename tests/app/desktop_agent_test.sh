@@ -3,9 +3,11 @@
 # tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
 # driven with xdotool, each case on a private session bus of its own.
 #   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
-# CASE: tray | quit | single-instance | status-notifier | atspi | classic
+# CASE: tray | quit | single-instance | status-notifier | atspi | classic | menu
 set -euo pipefail
 agent=$1 watcher=$2 artefacts=$3 case=$4 reader=${5:-}
+locator=$(cd "$(dirname "$0")" && pwd)/locate_over_atspi.py
+menu_locator=$(cd "$(dirname "$0")" && pwd)/locate_menu_item_over_atspi.py
 
 if [ -z "${VANTREL_TEST_DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "no test display or no xdotool (scripts/setup --tests; source scripts/test-services.sh)"
@@ -113,6 +115,64 @@ while time.monotonic() < deadline:
 sys.exit(1)
 PYTHON
   ;;
+menu)
+  # Each item of the preference menu chosen with the pointer, through the real
+  # press filter: the popover stays open, also where the menu reaches below its
+  # frame; the main application's handler gets each item's URL, About after the
+  # URL that brings the application up; Quit ends the agent.
+  launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] && /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "no AT-SPI (scripts/setup --tests)"; exit 77; }
+  "$launcher" --launch-immediately &
+  pids+=($!)
+  sleep 0.5
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en XDG_CURRENT_DESKTOP=X-Generic DE=generic
+  received=$XDG_RUNTIME_DIR/received
+  handler=$XDG_RUNTIME_DIR/cvsvtl-handler
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$received" >"$handler"
+  chmod +x "$handler"
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '[Desktop Entry]\nType=Application\nName=Handler\nExec=%s %%u\nMimeType=x-scheme-handler/cvsvtl;\nNoDisplay=true\n' \
+    "$handler" >"$XDG_DATA_HOME/applications/cvsvtl-handler.desktop"
+  printf '[Default Applications]\nx-scheme-handler/cvsvtl=cvsvtl-handler.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+  start_agent
+  press_on_icon 1
+  eventually popover_shown || fail "a press on the icon did not map the popover"
+  popover=$(popover_window)
+  still_shown() { xdotool search --onlyvisible --classname '^vantrelmenu$' 2>/dev/null | grep -qx "$popover"; }
+  # The open menu: the agent's mapped window that is neither the icon nor the popover.
+  menu_origin() {
+    local window X Y WIDTH HEIGHT SCREEN WINDOW
+    for window in $(popover_window); do
+      [ "$window" = "$popover" ] && continue
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      echo "$X $Y"
+      return 0
+    done
+    return 1
+  }
+  choose() {
+    local x y origin
+    read -r x y < <(/usr/bin/python3 "$locator" "push button" "Preferences and more") || fail "no preference button"
+    xdotool mousemove "$x" "$y" click 1
+    eventually menu_origin >/dev/null || fail "the preference menu did not open"
+    read -r x y <<<"$(menu_origin)"
+    read -r x y < <(/usr/bin/python3 "$menu_locator" "$1" $((x + 20)) $((y + 8))) || fail "no menu item $1"
+    xdotool mousemove "$x" "$y" click 1
+  }
+  for item in "About Vantrel" "Send Feedback" "Preferences…"; do
+    choose "$item"
+    sleep 0.5
+    still_shown || fail "choosing $item closed the popover"
+  done
+  expected=$(printf '%s\n' cvsvtl://run?main cvsvtl://run?about cvsvtl://run?feedback cvsvtl://run?preference)
+  handed_over() { [ "$(cat "$received" 2>/dev/null)" = "$expected" ]; }
+  eventually handed_over || fail "the handler received: $(cat "$received" 2>/dev/null)"
+  choose Quit
+  status=0
+  timeout 5 tail --pid="$agent_pid" -f /dev/null || fail "Quit did not end the agent"
+  wait "$agent_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "Quit: status $status"
+  ;;
 atspi)
   # The open panel read as a screen reader reads it, against /proc and statvfs.
   launcher=/usr/libexec/at-spi-bus-launcher
@@ -149,6 +209,16 @@ tray)
   xdotool mousemove $((X + 20)) $((Y + 20)) click 1
   sleep 0.3
   popover_shown || fail "a press inside the popover closed it"
+  press_on_icon 1
+  eventually popover_hidden || fail "a press on the icon while open did not close it"
+  # This tray gives the icon its place, so a press on it is the agent's own,
+  # never an outside press: one right after an outside press opens the popover.
+  settle
+  press_on_icon 1
+  eventually popover_shown || fail "no popover before the quick outside-then-icon presses"
+  xdotool mousemove 200 450 click 1 mousemove $((ICON_X + ICON_WIDTH / 2)) $((ICON_Y + ICON_HEIGHT / 2)) click 1
+  sleep 0.3
+  popover_shown || fail "an icon press right after an outside press did not open the popover"
   press_on_icon 1
   eventually popover_hidden || fail "a press on the icon while open did not close it"
   windows_before=$(agent_windows | wc -l)

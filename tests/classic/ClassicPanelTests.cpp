@@ -3,6 +3,7 @@
 #include "classic/PanelDesignChoice.h"
 #include "panel/PlinthPopupMenuViewController.h"
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
+#include "uikit/MenuChoice.h"
 
 #include <QAccessible>
 #include <QEnterEvent>
@@ -128,6 +129,42 @@ TEST_F(ClassicPanel, ReleaseShowsZeroCallsTheLibraryLaterAndReadsEveryTwoSeconds
         controller->viewWillDisappear();
         releaseFinish = nullptr;
     }
+}
+
+// A junk clean that ends while a memory release runs, and a reading taken just
+// before the release click, leave the release's "0%" and empty gauge alone until
+// the release ends; then one 2-second timer reads again.
+TEST_F(ClassicPanel, ReleaseKeepsItsZeroThroughACleanEndingAndAnEarlierReading)
+{
+    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(filesOfSizes({10}));
+    auto controller = makeController();
+    controller->viewWillAppear();
+    const auto& ui = controller->outlets();
+    percents = {0.4, 0.4, 0.4, 0.4, 0.4, 0.4};
+
+    controller->monitorStatus(); // its result is still on its way to the main queue
+    ui.junkFilesCleanButton->click();
+    ui.memoryUsageCleanButton->click();
+    clock.advance(0.2); // the clean's result shows, then the release asks the library
+    ASSERT_TRUE(releaseFinish);
+    EXPECT_EQ(text(ui.junkFilesLabel), "Cleaned ...");
+    EXPECT_FALSE(controller->monitorInterval());
+    const int readingsDuringRelease = readings;
+    clock.advance(12.0);
+    EXPECT_EQ(readings, readingsDuringRelease);
+    EXPECT_EQ(text(ui.memoryUsageLabel), "0%");
+    EXPECT_EQ(controller->circleProgressView()->progress(), 0);
+
+    releaseFinish(true, "2 MB", std::nullopt);
+    clock.runUntilIdle();
+    EXPECT_EQ(controller->monitorInterval(), 2.0);
+    clock.advance(1.999);
+    EXPECT_EQ(text(ui.memoryUsageLabel), "0%");
+    clock.advance(0.001);
+    EXPECT_EQ(text(ui.memoryUsageLabel), "40%");
+    clock.advance(4.0);
+    EXPECT_EQ(readings, readingsDuringRelease + 3);
+    controller->viewWillDisappear();
 }
 
 TEST_F(ClassicPanel, ReleaseEndingAfterThePanelClosedStartsNoTimer)
@@ -313,6 +350,33 @@ TEST_F(ClassicPanel, CommandsAndMenuAreTheDashboards)
                                        "event MenuAssistant:OpenAbout [] []", "open cvsvtl://run?about", "terminate"}));
     emit controller->preferenceMenu().aboutToShow();
     EXPECT_EQ(controller->preferenceMenu().actions().size(), 6);
+}
+
+TEST_F(ClassicPanel, EachMenuItemChosenInTheOpenMenuOpensItsURLAndReportsItsEvent)
+{
+    auto controller = makeController();
+    controller->viewWillAppear();
+    controller->view().show();
+    struct Case {
+        const char* title;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"About Vantrel",
+         {"event MenuAssistant:LaunchMainApp [] []", "open cvsvtl://run?main", "event MenuAssistant:OpenAbout [] []",
+          "open cvsvtl://run?about"}},
+        {"Send Feedback", {"event MenuAssistant:OpenFeedback [] []", "open cvsvtl://run?feedback"}},
+        {"Preferences…", {"event MenuAssistant:OpenPreference [] []", "open cvsvtl://run?preference"}},
+        {"Quit", {"terminate"}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.title);
+        controller->outlets().preferenceButton->click();
+        log.clear();
+        chooseMenuItem(controller->preferenceMenu(), QString::fromUtf8(item.title));
+        EXPECT_EQ(log, item.expected);
+    }
+    controller->viewWillDisappear();
 }
 
 TEST_F(ClassicPanel, WithoutItsConfigurationFileThePreferenceButtonShowsNoMenu)

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vantrel {
@@ -60,6 +62,13 @@ private:
 
 namespace {
 
+// What the reminder reports and opens, in order.
+struct RecordingWorkspace final : panel::Workspace {
+    std::vector<std::string>& log;
+    explicit RecordingWorkspace(std::vector<std::string>& into) : log(into) {}
+    void openURL(const std::string& url) override { log.push_back("open " + url); }
+};
+
 // Runs the event loop until done() holds or a generous deadline passes.
 bool processUntil(const std::function<bool()>& done)
 {
@@ -77,7 +86,7 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndCleansOnlyOnItsOwnAction)
+TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndReportsEachOutcomeUnderItsOwnName)
 {
     testing::qtApplication();
     if (!QDBusConnection::sessionBus().isConnected()) {
@@ -93,9 +102,14 @@ TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndCleansOnlyOnItsOwnAction)
     }
 
     os::DesktopNotifications notifications;
-    int cleanings = 0;
+    std::vector<std::string> log;
+    RecordingWorkspace workspace(log);
+    const panel::UsageEventReport report = [&log](std::string_view event, std::string_view info, std::string_view) {
+        log.push_back("event " + std::string(event) + " [" + std::string(info) + "]");
+    };
+    const auto opened = [&log] { return std::count(log.begin(), log.end(), "open cvsvtl://run?junkscan"); };
     const os::FileSystemFigures drive{100'000'000'000, 3'210'000'000};
-    showLowSpaceNotification(notifications, drive, [&cleanings] { ++cleanings; });
+    showLowSpaceNotification(notifications, drive, report, workspace);
     ASSERT_TRUE(processUntil([&] { return server.received.size() == 1; }));
     const auto& shown = server.received.front();
     EXPECT_EQ(shown.applicationName, QStringLiteral("VantrelMenu"));
@@ -103,29 +117,49 @@ TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndCleansOnlyOnItsOwnAction)
     EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("clean-junk-files"), QStringLiteral("Clean junk files"),
                                           QStringLiteral("not-now"), QStringLiteral("Not now")}));
     EXPECT_EQ(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.corvish.vantrelmenu"));
-    ASSERT_TRUE(processUntil([&] { return notifications.isShowing(); }));
+    // The server's answer to the show comes back on its own.
+    ASSERT_TRUE(processUntil([&] { return notifications.isShowing() && !log.empty(); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"event LowSpaceReminder:Show []"}));
 
     // Another program's notification answered: not ours.
     server.emitSignal("ActionInvoked", {7u, QStringLiteral("clean-junk-files")});
     server.emitSignal("NotificationClosed", {7u, 2u});
     settle();
-    EXPECT_EQ(cleanings, 0);
+    EXPECT_EQ(opened(), 0);
     EXPECT_TRUE(notifications.isShowing());
 
-    // Ours: the action, then the close that servers send after it; one cleaning.
+    // Ours: the action, then the close that servers send after it; one junk
+    // scan, reported as the reminder's, not as the dashboard's storage button.
     server.emitSignal("ActionInvoked", {41u, QStringLiteral("clean-junk-files")});
     server.emitSignal("NotificationClosed", {41u, 2u});
-    ASSERT_TRUE(processUntil([&] { return cleanings == 1; }));
+    ASSERT_TRUE(processUntil([&] { return opened() == 1; }));
     settle();
-    EXPECT_EQ(cleanings, 1);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"event LowSpaceReminder:Show []", "event LowSpaceReminder:CleanJunkFiles []",
+                                        "open cvsvtl://run?junkscan"}));
     EXPECT_FALSE(notifications.isShowing());
 
-    // "Not now" does nothing but close it.
-    showLowSpaceNotification(notifications, drive, [&cleanings] { ++cleanings; });
-    ASSERT_TRUE(processUntil([&] { return server.received.size() == 2 && notifications.isShowing(); }));
-    server.emitSignal("ActionInvoked", {42u, QStringLiteral("not-now")});
-    ASSERT_TRUE(processUntil([&] { return !notifications.isShowing(); }));
-    EXPECT_EQ(cleanings, 1);
+    // "Not now", and a close without an action, only close it.
+    struct Dismissal {
+        const char* signal;
+        QVariant argument;
+        const char* reported;
+    };
+    uint identifier = 41;
+    for (const auto& dismissal :
+         {Dismissal{"ActionInvoked", QStringLiteral("not-now"), "event LowSpaceReminder:NotNow []"},
+          Dismissal{"NotificationClosed", 1u, "event LowSpaceReminder:NotNow [closed]"}}) {
+        SCOPED_TRACE(dismissal.signal);
+        log.clear();
+        ++identifier;
+        showLowSpaceNotification(notifications, drive, report, workspace);
+        ASSERT_TRUE(processUntil(
+            [&] { return server.received.size() == identifier - 40 && notifications.isShowing() && !log.empty(); }));
+        server.emitSignal(dismissal.signal, {identifier, dismissal.argument});
+        ASSERT_TRUE(processUntil([&] { return !notifications.isShowing(); }));
+        settle();
+        EXPECT_EQ(log, (std::vector<std::string>{"event LowSpaceReminder:Show []", dismissal.reported}));
+    }
 
     serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));

@@ -1,11 +1,19 @@
 #include "PanelFixture.h"
 
+#include "app/UIConfigurationLoader.h"
+#include "oslinux/logging/SystemLog.h"
+#include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
+#include "platform/PlinthUITools/PlinthUIAdapter.h"
+#include "uikit/MenuChoice.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using vantrel::panel::PlinthPopupMenuViewController;
 
@@ -35,6 +43,52 @@ TEST_F(Dashboard, FirstOpeningShowsPlaceholdersUntilTheFirstReadingThenReportsOp
     EXPECT_EQ(controller->view().palette().color(QPalette::Window).lightness() > 128, true);
     EXPECT_EQ(log, (std::vector<std::string>{"event MenuAssistant:Open [] []"}));
     EXPECT_EQ(figures->meterStarts, 1);
+}
+
+// On a dark desktop the launch picks the dark configuration file, and the panel
+// is drawn with its colours: the panel's surface and a card's, read back from
+// the drawn pixels.
+TEST_F(Dashboard, ADarkDesktopDrawsThePanelInTheDarkConfigurationFilesColours)
+{
+    const auto previousMode = plinth::PlinthKitSettings::themeMode();
+    const auto previousFile = plinth::PlinthUIAdapter::defaultAdapter().loadedPath();
+    struct Case {
+        plinth::ThemeMode mode;
+        const char* file;
+    };
+    for (const auto& theme :
+         {Case{plinth::ThemeMode::dark, "VantrelUI_Dark.plist"}, Case{plinth::ThemeMode::light, "VantrelUI.plist"}}) {
+        SCOPED_TRACE(theme.file);
+        plinth::PlinthKitSettings::setThemeMode(theme.mode);
+        ASSERT_TRUE(loadUIConfiguration());
+        const auto& adapter = plinth::PlinthUIAdapter::defaultAdapter();
+        EXPECT_EQ(adapter.loadedPath().filename(), theme.file);
+        const auto configuration = adapter.configuration();
+
+        auto controller = makeController();
+        controller->viewWillAppear();
+        QWidget& view = controller->view();
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view.render(&image);
+        const auto drawn = [&image, &view](const QWidget& widget, QPoint at) {
+            return QColor(image.pixel(widget.mapTo(&view, at))).rgb();
+        };
+        const auto color = [](const plinth::Rgba& rgba) { return qRgb(rgba.red, rgba.green, rgba.blue); };
+        const auto surface = *configuration->style("PlinthPopupMenuView")->backgroundColor;
+        const auto card = *configuration->style("PlinthPopupMenuCardView")->backgroundColor;
+        const QWidget& cpuCard = *controller->outlets().cardView1;
+        EXPECT_EQ(drawn(view, QPoint(view.width() / 2, 2)), color(surface));
+        EXPECT_EQ(drawn(cpuCard, QPoint(cpuCard.width() - 4, cpuCard.height() / 2)), color(card));
+        EXPECT_EQ(qGray(color(surface)) < 128, theme.mode == plinth::ThemeMode::dark);
+        controller->viewWillDisappear();
+    }
+    plinth::PlinthKitSettings::setThemeMode(previousMode);
+    if (previousFile.empty()) {
+        plinth::PlinthUIAdapter::defaultAdapter().clear();
+    } else {
+        plinth::PlinthUIAdapter::defaultAdapter().loadConfigurationFile(previousFile);
+    }
 }
 
 TEST_F(Dashboard, AnotherDashboardStartsFromTheLastFiguresShown)
@@ -141,9 +195,25 @@ TEST_F(Dashboard, ReleaseShowsBusyCallsTheLibraryAfterADelayAndResumesTwoSeconds
         EXPECT_NEAR(clock.now() - clickedAt, 0.2, 1e-9);
 
         const int samplesBefore = figures->samples;
-        releaseFinish(released, "512.7 MB", released ? std::nullopt : std::optional<std::string>("dismissed"));
+        std::vector<std::string> errorLines;
+        {
+            const os::ScopedSystemLogWriter capture(
+                [&errorLines](os::SystemLogPriority priority, std::string_view line) {
+                    if (priority == os::SystemLogPriority::error) {
+                        errorLines.emplace_back(line);
+                    }
+                });
+            releaseFinish(released, "512.7 MB",
+                          released ? std::nullopt : std::optional<std::string>("helper dismissed by the user"));
+        }
         EXPECT_EQ(log.back(),
                   std::string("event MenuAssistant:CleanRamResult [") + (released ? "true" : "false") + "] [512000]");
+        // A failed release logs the library's error text at error level.
+        EXPECT_EQ(std::count_if(errorLines.begin(), errorLines.end(),
+                                [](const std::string& line) {
+                                    return line.find("helper dismissed by the user") != std::string::npos;
+                                }),
+                  released ? 0 : 1);
         EXPECT_FALSE(ui.releaseRamButton->isEnabled()); // the panel changes wait for the main queue
         clock.runUntilIdle();
         EXPECT_TRUE(ui.releaseRamButton->isEnabled());
@@ -209,6 +279,33 @@ TEST_F(Dashboard, CommandsOpenTheirURLsAndReportTheirEventsInOrder)
         log.clear();
         command.act();
         EXPECT_EQ(log, command.expected);
+    }
+}
+
+TEST_F(Dashboard, EachMenuItemChosenInTheOpenMenuOpensItsURLAndReportsItsEvent)
+{
+    auto controller = makeController();
+    controller->viewWillAppear();
+    controller->view().show();
+    struct Case {
+        const char* title;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"About Vantrel",
+         {"event MenuAssistant:LaunchMainApp [] []", "open cvsvtl://run?main", "event MenuAssistant:OpenAbout [] []",
+          "open cvsvtl://run?about"}},
+        {"Send Feedback", {"event MenuAssistant:OpenFeedback [] []", "open cvsvtl://run?feedback"}},
+        {"Preferences…", {"event MenuAssistant:OpenPreference [] []", "open cvsvtl://run?preference"}},
+        {"Quit", {"terminate"}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.title);
+        log.clear();
+        controller->outlets().preferenceButton->click();
+        chooseMenuItem(controller->preferenceMenu(), QString::fromUtf8(item.title));
+        EXPECT_EQ(log, item.expected);
+        EXPECT_FALSE(controller->preferenceMenu().isVisible());
     }
 }
 

@@ -3,8 +3,10 @@
 #include "oslinux/files/OsRoot.h"
 
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -32,7 +34,32 @@ std::vector<std::string> childEnvironment()
     return variables;
 }
 
-bool openURL(std::string_view url)
+UrlOpening::~UrlOpening()
+{
+    if (collected_) {
+        return;
+    }
+    // xdg-open may live as long as the application it starts.
+    std::thread([child = child_] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+bool UrlOpening::collectExit()
+{
+    if (!collected_) {
+        int status = 0;
+        pid_t answer = 0;
+        while ((answer = ::waitpid(child_, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        collected_ = answer == child_ || (answer < 0 && errno == ECHILD);
+    }
+    return collected_;
+}
+
+std::unique_ptr<UrlOpening> startOpeningURL(std::string_view url)
 {
     std::string program = "xdg-open";
     std::string argument(url);
@@ -48,16 +75,17 @@ bool openURL(std::string_view url)
 
     pid_t child = 0;
     if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-        return false;
+        return nullptr;
     }
-    // xdg-open may live as long as the application it starts; a small thread of
-    // its own collects the exit, so the caller never waits and no zombie stays.
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+    // The child is not collected before this, so the pidfd names it even when it
+    // has exited already (it is readable then).
+    FileDescriptor exitDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+    return std::make_unique<UrlOpening>(child, std::move(exitDescriptor));
+}
+
+bool openURL(std::string_view url)
+{
+    return startOpeningURL(url) != nullptr;
 }
 
 } // namespace vantrel::os
