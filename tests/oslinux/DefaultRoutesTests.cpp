@@ -92,8 +92,11 @@ private:
     }
     static void append(std::vector<unsigned char>& bytes, const void* data, std::size_t size)
     {
-        const auto* first = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), first, first + size);
+        const std::size_t end = bytes.size();
+        bytes.resize(end + size);
+        if (size > 0) {
+            std::memcpy(bytes.data() + end, data, size);
+        }
     }
 
     Datagram& message(unsigned short type, std::uint32_t sequence, const std::vector<unsigned char>& payload)
