@@ -44,7 +44,9 @@ bool LogFile::open(std::string& reason)
 }
 
 // The folder is opened once and the file reached from it, so that what is checked
-// here is what the file is made in. Links above the folder are the user's own affair.
+// here is what the file is made in. A link at the folder's place is refused like
+// one at the file's: followed, it would have the folder it names made private
+// and written into. Links above the folder are the user's own affair.
 bool LogFile::openFolder(std::string& reason)
 {
     const auto folder = path_.parent_path();
@@ -54,9 +56,18 @@ bool LogFile::openFolder(std::string& reason)
         reason = describeError(folder, errno);
         return false;
     }
-    folder_ = os::FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folder_ = os::FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder_.isOpen()) {
+        // With O_DIRECTORY a link answers ENOTDIR (ELOOP without it), as a file there does.
+        const int error = errno;
+        struct stat link {};
+        const bool isLink =
+            (error == ENOTDIR || error == ELOOP) && ::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        reason = isLink ? folder.string() + ": the log folder is a symbolic link" : describeError(folder, error);
+        return false;
+    }
     struct stat status {};
-    if (!folder_.isOpen() || ::fstat(folder_.get(), &status) != 0) {
+    if (::fstat(folder_.get(), &status) != 0) {
         reason = describeError(folder, errno);
         return false;
     }

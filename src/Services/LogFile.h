@@ -1,10 +1,10 @@
 #pragma once
 // The log file on disk. It holds server replies and details of the machine, so it
-// is opened only where it is the user's own: its folder is made 0700 and must
-// belong to the user; the file is never reached through a symbolic link, must be
-// a regular file of the user's, and is kept 0600 whatever the umask. A file that
-// would grow past the size limit is moved aside to "<name>.1" (one old file kept)
-// and a new one started.
+// is opened only where it is the user's own: its folder is made 0700, must
+// belong to the user and is never a symbolic link; the file is never reached
+// through a symbolic link, must be a regular file of the user's, and is kept 0600
+// whatever the umask. A file that would grow past the size limit is moved aside
+// to "<name>.1" (one old file kept) and a new one started.
 
 #include "oslinux/files/FileDescriptor.h"
 

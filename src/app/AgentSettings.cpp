@@ -30,15 +30,10 @@ bool readSwitch(const char* key, bool fallback)
     return fallback;
 }
 
-void writeSwitch(const char* key, bool on)
+// Written as QSettings writes a bool: "true" or "false".
+std::optional<os::SettingsWriteFailure> writeSwitch(const char* key, bool on)
 {
-    const auto path = plinth::PlinthKitSettings::filePath();
-    if (path.empty()) {
-        return;
-    }
-    QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    settings.setValue(QString::fromLatin1(key), on);
-    settings.sync();
+    return os::writeSettingText(plinth::PlinthKitSettings::filePath(), key, on ? "true" : "false");
 }
 
 } // namespace
@@ -48,9 +43,9 @@ bool AgentSettings::showLiveIcon()
     return readSwitch(showLiveIconKey, false);
 }
 
-void AgentSettings::setShowLiveIcon(bool on)
+std::optional<os::SettingsWriteFailure> AgentSettings::setShowLiveIcon(bool on)
 {
-    writeSwitch(showLiveIconKey, on);
+    return writeSwitch(showLiveIconKey, on);
 }
 
 bool AgentSettings::lowSpaceReminder()
@@ -58,9 +53,9 @@ bool AgentSettings::lowSpaceReminder()
     return readSwitch(lowSpaceReminderKey, true);
 }
 
-void AgentSettings::setLowSpaceReminder(bool on)
+std::optional<os::SettingsWriteFailure> AgentSettings::setLowSpaceReminder(bool on)
 {
-    writeSwitch(lowSpaceReminderKey, on);
+    return writeSwitch(lowSpaceReminderKey, on);
 }
 
 } // namespace vantrel

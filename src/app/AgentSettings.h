@@ -6,16 +6,20 @@
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
 // running agent through the settings-changed notification below.
 
+#include "oslinux/files/SettingsFileWrite.h"
+
+#include <optional>
 #include <string_view>
 
 namespace vantrel {
 
 struct AgentSettings {
+    // A setter answers none once the switch is on disk, else what stopped it.
     static bool showLiveIcon();
-    static void setShowLiveIcon(bool on);
+    static std::optional<os::SettingsWriteFailure> setShowLiveIcon(bool on);
 
     static bool lowSpaceReminder();
-    static void setLowSpaceReminder(bool on);
+    static std::optional<os::SettingsWriteFailure> setLowSpaceReminder(bool on);
 };
 
 // Sent on the session bus (as a distributed notification) after a change, so a

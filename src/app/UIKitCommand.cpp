@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantrel::cli {
@@ -36,6 +37,15 @@ int show()
     return path ? 0 : 1;
 }
 
+// A choice that did not reach the disk is not shown as made: the file keeps the
+// earlier one, and saying so is the command's whole answer.
+int reportUnsaved(const os::SettingsWriteFailure& failure)
+{
+    std::fprintf(stderr, "vantrelmenu ui: %s; nothing was changed\n",
+                 os::describeSettingsWriteFailure(failure).c_str());
+    return 1;
+}
+
 int setLanguage(const std::string& language)
 {
     CommandDispatcher application;
@@ -45,16 +55,20 @@ int setLanguage(const std::string& language)
         std::fprintf(stderr, "vantrelmenu ui: '%s' names no language\n", language.c_str());
         return 2;
     }
-    plinth::PlinthSwitchLanguageHelper::setCurrentLanguage(code);
+    if (const auto failure = plinth::PlinthSwitchLanguageHelper::setCurrentLanguage(code)) {
+        return reportUnsaved(*failure);
+    }
     return show();
 }
 
 int setTheme(const std::string& mode)
 {
     CommandDispatcher application;
-    plinth::PlinthSwitchThemeHelper::defaultHelper().setThemeMode(
-        mode == "light" ? plinth::ThemeMode::light
-                        : (mode == "dark" ? plinth::ThemeMode::dark : plinth::ThemeMode::followSystem));
+    if (const auto failure = plinth::PlinthSwitchThemeHelper::defaultHelper().setThemeMode(
+            mode == "light" ? plinth::ThemeMode::light
+                            : (mode == "dark" ? plinth::ThemeMode::dark : plinth::ThemeMode::followSystem))) {
+        return reportUnsaved(*failure);
+    }
     return show();
 }
 
@@ -62,8 +76,10 @@ int setPanel(const std::string& design)
 {
     CommandDispatcher application;
     // Read when the popover is first shown: the next start of the agent shows it.
-    plinth::PlinthKitSettings::setPanelDesign(design == "classic" ? plinth::PanelDesign::classic
-                                                                  : plinth::PanelDesign::dashboard);
+    if (const auto failure = plinth::PlinthKitSettings::setPanelDesign(
+            design == "classic" ? plinth::PanelDesign::classic : plinth::PanelDesign::dashboard)) {
+        return reportUnsaved(*failure);
+    }
     return show();
 }
 
@@ -75,11 +91,13 @@ int printText(const std::string& key)
 }
 
 // Stores an agent switch and tells a running agent; without a session bus the
-// agent sees it at its next start.
-int setSwitch(void (*store)(bool), const std::string& state)
+// agent sees it at its next start. An unsaved switch is told to nobody.
+int setSwitch(std::optional<os::SettingsWriteFailure> (*store)(bool), const std::string& state)
 {
     CommandDispatcher application;
-    store(state == "on");
+    if (const auto failure = store(state == "on")) {
+        return reportUnsaved(*failure);
+    }
     os::postDistributedNotification(std::string(settingsChangedNotificationName),
                                     std::string(settingsChangedNotificationObject));
     return show();

@@ -63,7 +63,12 @@ void GSNetworkSpeed::checkNetworkSpeed()
         return;
     }
     const ByteReading& reading = *read;
-    const double interval = _timer ? _timer->timeInterval() : interval_;
+    const double now = dispatch::current().monotonicSeconds();
+    // Two measurements at one instant (a manual fire beside the timer's) have no
+    // elapsed time to divide by: the nominal interval stands in for it.
+    const double nominal = _timer ? _timer->timeInterval() : interval_;
+    const double interval = now > measuredAt_ ? now - measuredAt_ : nominal;
+    measuredAt_ = now;
     auto& center = os::NotificationCenter::defaultCenter();
 
     double downloadRate = 0.0;

@@ -3,6 +3,9 @@
 // the interfaces that carry the machine's traffic with the world at a fixed
 // interval, turns the growth into download and upload rates and texts
 // ("12.5 KB/s"), posts a notification per direction and hands all four to a handler.
+// A rate is the growth over the time that really passed since the previous
+// measurement (the dispatcher's monotonic clock), not over the timer's interval:
+// a tick that runs late on a busy main thread covers more than one interval.
 
 #include "metrics/NetworkTotals.h"
 #include "oslinux/dispatch/Dispatch.h"
@@ -64,6 +67,7 @@ private:
     Handler _block;
 
     double interval_ = 3.0;
+    double measuredAt_ = 0.0; // monotonic seconds of the previous measurement
     NetworkTotals totals_;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // The "eventTime" text of a usage event: ICU's date formatting with the pattern
-// "YYYY-MM-dd HH:mm:sss" in a locale (and so its calendar) and a time zone.
-// "YYYY" is the week-based year and "sss" the second in three digits, as the
-// pattern says; both are what the server has always stored.
+// "yyyy-MM-dd HH:mm:sss" in a locale (and so its calendar) and a time zone.
+// "yyyy" is the calendar year: the week-based "YYYY" would date the last days of
+// December into the next year (and early January into the last) wherever the
+// locale's week crosses New Year. "sss" is the second in three digits, which is
+// what the server has always stored and its readers expect.
 
 #include <chrono>
 #include <string>
@@ -10,7 +12,7 @@
 
 namespace vantrel {
 
-inline constexpr std::string_view eventTimePattern = "YYYY-MM-dd HH:mm:sss";
+inline constexpr std::string_view eventTimePattern = "yyyy-MM-dd HH:mm:sss";
 
 // A new formatter per call, as each report makes its own. An unknown locale
 // formats as the root locale; an unknown zone as GMT.

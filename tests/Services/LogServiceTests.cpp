@@ -213,6 +213,42 @@ TEST(LogService, TheFileIsOnlyEverTheUsersOwnAndPrivate)
     EXPECT_EQ(std::filesystem::status(path.parent_path()).permissions(), std::filesystem::perms::owner_all);
 }
 
+// The folder is refused where it is not the user's own private one: a link at
+// its place (its target is neither written nor made private) or, for root,
+// another user's folder even when it is closed to everyone else.
+TEST(LogService, TheFolderIsNeverALinkNorAnotherUsersFolder)
+{
+    TemporaryFolder folder;
+    const auto data = folder.path() / "share";
+    const auto path = logFileBelow(data);
+    std::filesystem::create_directories(path.parent_path().parent_path());
+
+    const auto target = folder.path() / "elsewhere";
+    std::filesystem::create_directory(target);
+    std::filesystem::permissions(target, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+    std::filesystem::create_directory_symlink(target, path.parent_path());
+    ASSERT_EQ(runProbe(data, folder.path() / "syslog", "levels").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(target)) << "nothing is written through the link";
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all, std::filesystem::perms(0755))
+        << "the link's target keeps its mode";
+    const auto system = readLines(folder.path() / "syslog");
+    EXPECT_EQ(countContaining(system, "the log folder is a symbolic link"), 1) << "said once";
+    EXPECT_EQ(countContaining(system, "an info line"), 1) << "the system log goes on";
+    std::filesystem::remove(path.parent_path());
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another user's log folder needs root to make (chown)";
+    }
+    std::filesystem::create_directory(path.parent_path());
+    std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chown(path.parent_path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(runProbe(data, folder.path() / "syslog", "levels").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(path.parent_path())) << "another user's folder is never written";
+    EXPECT_EQ(countContaining(readLines(folder.path() / "syslog"), "the folder belongs to another user"), 1);
+}
+
 TEST(LogFile, StartsANewFileAtTheSizeLimitAndKeepsOneOldFile)
 {
     TemporaryFolder folder;

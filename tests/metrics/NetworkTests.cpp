@@ -268,6 +268,30 @@ TEST_F(NetworkMeter, GrowthOverTheIntervalBecomesRatesTextsAndNotifications)
     EXPECT_EQ(uploadPosts_, 1);
 }
 
+// A tick that runs late (the main thread was busy) has seen more time pass than
+// the timer's interval: the rate divides by the time measured, so it stays true.
+TEST_F(NetworkMeter, ALateTickDividesByTheTimeThatReallyPassed)
+{
+    std::vector<MeterCall> calls;
+    meter_.startMonitor(recordInto(calls));
+    // 1 KB/s down and 2 KB/s up, steadily; the tick due at 3 s runs at 5 s.
+    counters(10000 + 5 * 1024, 20000 + 5 * 2048);
+    dispatcher_.stall(5.0);
+    dispatcher_.runUntilIdle();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_DOUBLE_EQ(calls[1].download, 1024.0);
+    EXPECT_DOUBLE_EQ(calls[1].upload, 2048.0);
+    EXPECT_EQ(calls[1].downloadText, "1.0 KB/s");
+    EXPECT_EQ(calls[1].uploadText, "2.0 KB/s");
+
+    // The next tick, on time, covers its own three seconds only.
+    counters(10000 + 8 * 1024, 20000 + 8 * 2048);
+    dispatcher_.advance(3.0);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_DOUBLE_EQ(calls[2].download, 1024.0);
+    EXPECT_DOUBLE_EQ(calls[2].upload, 2048.0);
+}
+
 TEST_F(NetworkMeter, ASecondStartOnlySwapsTheHandler)
 {
     std::vector<MeterCall> first, second;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -242,6 +243,43 @@ TEST_F(NetworkUtilTest, ACompletionThatThrowsEndsNeitherTheThreadNorTheProcess)
                             [](const std::string& line) { return line.find("a completion's own fault") != line.npos; }),
               1)
         << "the failure is logged";
+}
+
+// Only 201 means the object was stored: every other success status is an
+// error record naming its code, like any failure, when the body is no object.
+TEST(NetworkUtilHandleReply, EverySuccessStatusOtherThanCreatedIsAnErrorWithItsCode)
+{
+    const struct {
+        long status;
+        std::optional<std::string> body;
+        json expected;
+    } cases[] = {
+        {200, std::nullopt, {{"errorCode", "200"}, {"error", "Data Parse Fail!"}}},
+        {200, "[]", {{"errorCode", "200"}, {"error", "Data Parse Fail!"}}},
+        {202, "[1]", {{"errorCode", "202"}, {"error", "Data Parse Fail!"}}},
+        {204, std::nullopt, {{"errorCode", "204"}, {"error", "Data Parse Fail!"}}},
+        {299, std::nullopt, {{"errorCode", "299"}, {"error", "Data Parse Fail!"}}},
+        {201, std::nullopt, {{"error", "Data Parse Fail"}}},
+        {201, "[]", {{"error", "Data Parse Fail"}}},
+    };
+    for (const auto& testCase : cases) {
+        std::vector<ReplyRecord> replies;
+        NetworkUtil::handleReply({.statusCode = testCase.status, .body = testCase.body},
+                                 [&](ReplyRecord reply) { replies.push_back(std::move(reply)); });
+        ASSERT_EQ(replies.size(), 1u) << testCase.status;
+        EXPECT_EQ(json(replies.front()), testCase.expected) << testCase.status << " " << testCase.body.value_or("-");
+    }
+
+    // A body that is no JSON at all: the parser's message after the lead, and the code.
+    for (const long status : {200L, 204L}) {
+        std::vector<ReplyRecord> replies;
+        NetworkUtil::handleReply({.statusCode = status, .body = "<html>ok</html>"},
+                                 [&](ReplyRecord reply) { replies.push_back(std::move(reply)); });
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies.front().at("errorCode"), std::to_string(status));
+        EXPECT_EQ(errorText(replies.front()).rfind("Parse Error:[json.exception.parse_error", 0), 0u)
+            << errorText(replies.front());
+    }
 }
 
 TEST(NetworkUtilHandleReply, TransportErrorsWinAndNoResponseGivesNoReply)

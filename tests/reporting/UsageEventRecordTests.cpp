@@ -62,7 +62,7 @@ UsageEventSources fixedSources(const std::filesystem::path& applications)
 
 } // namespace
 
-TEST(EventTime, FormatsWeekYearMonthDayAndAThreeDigitSecond)
+TEST(EventTime, FormatsYearMonthDayAndAThreeDigitSecond)
 {
     const struct {
         const char* what;
@@ -74,15 +74,41 @@ TEST(EventTime, FormatsWeekYearMonthDayAndAThreeDigitSecond)
         {"9:05:07 local time", at(2025, 3, 14, 8, 5, 7), "en_US", "Europe/Rome", "2025-03-14 09:05:007"},
         {"midnight and 59 seconds", at(2025, 6, 1, 22, 0, 59), "en_US", "Europe/Rome", "2025-06-02 00:00:059"},
         {"the zone moves the date", at(2025, 6, 30, 23, 30, 0), "en_US", "Asia/Tokyo", "2025-07-01 08:30:000"},
-        // Week years: US weeks start on Sunday and the week holding January 1st is week 1;
-        // ISO weeks (Germany) start on Monday and need four days of the new year.
-        {"US: Sunday Dec 29 is in 2025's first week", at(2024, 12, 29, 12, 0, 0), "en_US", "UTC",
-         "2025-12-29 12:00:000"},
-        {"ISO: Sunday Dec 29 is still 2024", at(2024, 12, 29, 12, 0, 0), "de_DE", "UTC", "2024-12-29 12:00:000"},
-        {"ISO: Monday Dec 30 is 2025", at(2024, 12, 30, 12, 0, 0), "de_DE", "UTC", "2025-12-30 12:00:000"},
-        {"ISO: Friday Jan 1 2021 belongs to 2020", at(2021, 1, 1, 12, 0, 0), "de_DE", "UTC", "2020-01-01 12:00:000"},
         {"the locale's calendar and digits apply", at(2025, 3, 14, 12, 0, 0), "fa_IR", "UTC", "۱۴۰۳-۱۲-۲۴ ۱۲:۰۰:۰۰۰"},
         {"an unknown zone is GMT", at(2025, 3, 14, 12, 0, 0), "en_US", "Nowhere/Atlantis", "2025-03-14 12:00:000"},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(vantrel::formatEventTime(system_clock::time_point(testCase.when), testCase.locale, testCase.zone),
+                  testCase.expected)
+            << testCase.what;
+    }
+}
+
+// Around New Year a locale's weeks straddle two years: US weeks start on Sunday
+// and the week holding January 1st belongs to the new year; ISO weeks (Germany)
+// start on Monday and belong to the year holding their Thursday. The event's
+// date is the calendar's all the same.
+TEST(EventTime, TheYearIsTheCalendarYearInTheWeeksAroundNewYear)
+{
+    const struct {
+        const char* what;
+        sys_seconds when;
+        const char* locale;
+        const char* zone;
+        const char* expected;
+    } cases[] = {
+        {"US: Monday Dec 28 2026, in 2027's first week", at(2026, 12, 28, 12, 0, 0), "en_US", "UTC",
+         "2026-12-28 12:00:000"},
+        {"US: Sunday Dec 29 2024, in 2025's first week", at(2024, 12, 29, 12, 0, 0), "en_US", "UTC",
+         "2024-12-29 12:00:000"},
+        {"US: New Year's Eve in New York, already 2021 in UTC", at(2021, 1, 1, 3, 30, 0), "en_US", "America/New_York",
+         "2020-12-31 22:30:000"},
+        {"ISO: Friday Jan 1 2021, in 2020's last week", at(2021, 1, 1, 12, 0, 0), "de_DE", "UTC",
+         "2021-01-01 12:00:000"},
+        {"ISO: Monday Dec 30 2024, in 2025's first week", at(2024, 12, 30, 12, 0, 0), "de_DE", "UTC",
+         "2024-12-30 12:00:000"},
+        {"ISO: the zone carries Dec 31 2026 into Friday Jan 1 2027", at(2026, 12, 31, 23, 0, 1), "de_DE",
+         "Europe/Berlin", "2027-01-01 00:00:001"},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(vantrel::formatEventTime(system_clock::time_point(testCase.when), testCase.locale, testCase.zone),

@@ -3,6 +3,7 @@
 #include "oslinux/logging/SystemLog.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +19,11 @@ std::atomic<Dispatcher*>& installed()
 }
 
 } // namespace
+
+double Dispatcher::monotonicSeconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void runContained(std::string_view where, const Block& block) noexcept
 {

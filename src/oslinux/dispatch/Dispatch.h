@@ -42,6 +42,11 @@ public:
     virtual void asyncGlobal(Block block) = 0;
 
     virtual bool isMainThread() const = 0;
+
+    // Seconds on the monotonic clock from an arbitrary start: what elapsed times
+    // are measured with, since a timer's block may run later than it was due.
+    // The steady clock here; a virtual clock answers with its own time.
+    virtual double monotonicSeconds() const;
 };
 
 // Runs a block so that nothing it throws goes further: what it threw is written

@@ -23,11 +23,15 @@ public:
     void asyncAfterMain(double delaySeconds, Block block) override;
     void asyncGlobal(Block block) override;
     bool isMainThread() const override { return true; }
+    double monotonicSeconds() const override { return now_; }
 
     // Seconds since the dispatcher was made.
     double now() const { return now_; }
     // Moves the clock forward, running everything due by the new time.
     void advance(double seconds);
+    // Moves the clock forward running nothing, as a main thread busy for that
+    // long does: what came due meanwhile runs late, at the next advance.
+    void stall(double seconds) { now_ += seconds > 0.0 ? seconds : 0.0; }
     // Runs what is due now (queued blocks) without moving the clock.
     void runUntilIdle() { advance(0.0); }
     // How many blocks and timer firings are waiting.

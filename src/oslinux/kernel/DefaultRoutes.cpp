@@ -77,10 +77,15 @@ bool fits(const nlmsghdr* message, std::size_t length)
     return length >= sizeof(nlmsghdr) && message->nlmsg_len >= sizeof(nlmsghdr) && message->nlmsg_len <= length;
 }
 
+// The walks stop at the end of what was received rather than step past it.
 const nlmsghdr* nextMessage(const nlmsghdr* message, std::size_t& length)
 {
     const std::size_t step = NLMSG_ALIGN(message->nlmsg_len);
-    length = step < length ? length - step : 0;
+    if (step >= length) {
+        length = 0;
+        return message;
+    }
+    length -= step;
     return reinterpret_cast<const nlmsghdr*>(reinterpret_cast<const char*>(message) + step);
 }
 
@@ -92,7 +97,11 @@ bool fits(const rtattr* attribute, std::size_t length)
 const rtattr* nextAttribute(const rtattr* attribute, std::size_t& length)
 {
     const std::size_t step = RTA_ALIGN(attribute->rta_len);
-    length = step < length ? length - step : 0;
+    if (step >= length) {
+        length = 0;
+        return attribute;
+    }
+    length -= step;
     return reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(attribute) + step);
 }
 
@@ -144,7 +153,10 @@ void mainTableDefaultRoute(const nlmsghdr* message, std::vector<int>& indexes)
                 }
                 routeIndexes.push_back(hop.rtnh_ifindex);
                 const std::size_t step = RTNH_ALIGN(hop.rtnh_len);
-                hopsLength = step < hopsLength ? hopsLength - step : 0;
+                if (step >= hopsLength) {
+                    break;
+                }
+                hopsLength -= step;
                 hops += step;
             }
         }
@@ -188,6 +200,23 @@ std::vector<std::string> defaultRouteInterfacesOfIPv6Table(std::string_view cont
                    ? name
                    : std::string_view();
     });
+}
+
+bool defaultRouteIndexesOfRouteReply(const nlmsghdr* reply, std::size_t length, std::uint32_t sequence,
+                                     std::vector<int>& indexes)
+{
+    for (const nlmsghdr* message = reply; fits(message, length); message = nextMessage(message, length)) {
+        if (message->nlmsg_seq != sequence) {
+            continue;
+        }
+        if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
+            return true;
+        }
+        if (message->nlmsg_type == RTM_NEWROUTE) {
+            mainTableDefaultRoute(message, indexes);
+        }
+    }
+    return false;
 }
 
 void DefaultRoutes::read(std::vector<std::string>& names)
@@ -248,18 +277,8 @@ void DefaultRoutes::readIPv6FromKernel(std::vector<std::string>& names)
             netlink_.reset();
             return;
         }
-        auto length = static_cast<std::size_t>(received);
-        for (const nlmsghdr* message = reply_.data(); !answered && fits(message, length);
-             message = nextMessage(message, length)) {
-            if (message->nlmsg_seq != sequence_) {
-                continue;
-            }
-            if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
-                answered = true;
-            } else if (message->nlmsg_type == RTM_NEWROUTE) {
-                mainTableDefaultRoute(message, indexes);
-            }
-        }
+        answered =
+            defaultRouteIndexesOfRouteReply(reply_.data(), static_cast<std::size_t>(received), sequence_, indexes);
     }
     for (const int index : indexes) {
         if (auto name = interfaces_.nameOf(index); name && *name != "lo") {

@@ -15,6 +15,7 @@
 
 #include <linux/netlink.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ namespace vantrel::os {
 std::vector<std::string> defaultRouteInterfacesOfIPv4Table(std::string_view contents);
 // The same for the text of /proc/net/ipv6_route (prefix ::/0, up, not a reject route, not on lo).
 std::vector<std::string> defaultRouteInterfacesOfIPv6Table(std::string_view contents);
+
+// One datagram of the kernel's answer to a route dump with the given sequence
+// number: adds to indexes the outgoing interfaces of the main table's default
+// unicast routes (multipath hops included), and says whether the answer ended
+// there (done or error). Messages of another sequence are passed over; a
+// message or attribute whose length runs past the datagram ends the walk.
+// reply is aligned as nlmsghdr and length counts its bytes.
+bool defaultRouteIndexesOfRouteReply(const nlmsghdr* reply, std::size_t length, std::uint32_t sequence,
+                                     std::vector<int>& indexes);
 
 class DefaultRoutes {
 public:

@@ -32,19 +32,11 @@ std::optional<QString> readText(const char* key)
     return value.toString().trimmed();
 }
 
-void writeText(const char* key, const QString& text)
+// An empty text removes the key.
+std::optional<vantrel::os::SettingsWriteFailure> writeText(const char* key, std::string_view text)
 {
-    const auto path = PlinthKitSettings::filePath();
-    if (path.empty()) {
-        return;
-    }
-    QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    if (text.isEmpty()) {
-        settings.remove(QString::fromLatin1(key));
-    } else {
-        settings.setValue(QString::fromLatin1(key), text);
-    }
-    settings.sync();
+    return vantrel::os::writeSettingText(PlinthKitSettings::filePath(), key,
+                                         text.empty() ? std::nullopt : std::optional(text));
 }
 
 constexpr std::array<std::pair<ThemeMode, std::string_view>, 3> kThemeModeNames{{
@@ -96,9 +88,9 @@ std::optional<std::string> PlinthKitSettings::chosenLanguage()
     return text->toStdString();
 }
 
-void PlinthKitSettings::setChosenLanguage(std::string_view code)
+std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setChosenLanguage(std::string_view code)
 {
-    writeText(kLanguageKey, QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
+    return writeText(kLanguageKey, code);
 }
 
 ThemeMode PlinthKitSettings::themeMode()
@@ -107,13 +99,10 @@ ThemeMode PlinthKitSettings::themeMode()
     return text ? themeModeNamed(text->toStdString()).value_or(ThemeMode::followSystem) : ThemeMode::followSystem;
 }
 
-void PlinthKitSettings::setThemeMode(ThemeMode mode)
+std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setThemeMode(ThemeMode mode)
 {
     // Following the system is the absence of a choice.
-    const auto name = themeModeName(mode);
-    writeText(kThemeModeKey, mode == ThemeMode::followSystem
-                                 ? QString()
-                                 : QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    return writeText(kThemeModeKey, mode == ThemeMode::followSystem ? std::string_view() : themeModeName(mode));
 }
 
 PanelDesign PlinthKitSettings::panelDesign()
@@ -125,10 +114,9 @@ PanelDesign PlinthKitSettings::panelDesign()
     return PanelDesign::dashboard;
 }
 
-void PlinthKitSettings::setPanelDesign(PanelDesign design)
+std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setPanelDesign(PanelDesign design)
 {
-    writeText(kPanelDesignKey,
-              design == PanelDesign::classic ? QStringLiteral("classic") : QStringLiteral("dashboard"));
+    return writeText(kPanelDesignKey, design == PanelDesign::classic ? "classic" : "dashboard");
 }
 
 } // namespace plinth

@@ -6,6 +6,9 @@
 //   PanelDesign "dashboard" or "classic": the panel the tray's popover shows;
 //              absent or unknown: the dashboard
 // Every read opens the file afresh so a choice made by another process is seen.
+// Every store says whether it reached the disk: none, or what stopped it.
+
+#include "oslinux/files/SettingsFileWrite.h"
 
 #include <optional>
 #include <string>
@@ -24,13 +27,13 @@ std::optional<ThemeMode> themeModeNamed(std::string_view name);
 struct PlinthKitSettings {
     static std::optional<std::string> chosenLanguage();
     // An empty code forgets the choice.
-    static void setChosenLanguage(std::string_view code);
+    static std::optional<vantrel::os::SettingsWriteFailure> setChosenLanguage(std::string_view code);
 
     static ThemeMode themeMode();
-    static void setThemeMode(ThemeMode mode);
+    static std::optional<vantrel::os::SettingsWriteFailure> setThemeMode(ThemeMode mode);
 
     static PanelDesign panelDesign();
-    static void setPanelDesign(PanelDesign design);
+    static std::optional<vantrel::os::SettingsWriteFailure> setPanelDesign(PanelDesign design);
 
     // The settings file; empty when the user has no config folder.
     static std::string filePath();

@@ -104,9 +104,9 @@ std::string PlinthSwitchLanguageHelper::getCurrentLanguage()
     return "en";
 }
 
-void PlinthSwitchLanguageHelper::setCurrentLanguage(std::string_view code)
+std::optional<vantrel::os::SettingsWriteFailure> PlinthSwitchLanguageHelper::setCurrentLanguage(std::string_view code)
 {
-    PlinthKitSettings::setChosenLanguage(code.empty() ? std::string() : normalizedCode(code));
+    return PlinthKitSettings::setChosenLanguage(code.empty() ? std::string() : normalizedCode(code));
 }
 
 } // namespace plinth

@@ -4,6 +4,9 @@
 // kept only where the kit ships a regional variant ("pt-PT"). Qt Core only, so
 // code that never shows a widget (usage reporting) can ask too.
 
+#include "oslinux/files/SettingsFileWrite.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,8 @@ public:
     static std::string getCurrentLanguage();
 
     // Stores the user's choice; an empty code goes back to following the desktop.
-    static void setCurrentLanguage(std::string_view code);
+    // None once it is on disk, else what stopped it.
+    static std::optional<vantrel::os::SettingsWriteFailure> setCurrentLanguage(std::string_view code);
 
     // The kit's code for a locale name ("pt_PT.UTF-8@euro" -> "pt-PT",
     // "pt-BR" -> "pt", "de_AT" -> "de"); empty when the name names no language

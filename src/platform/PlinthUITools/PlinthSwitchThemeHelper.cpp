@@ -27,9 +27,9 @@ ThemeMode PlinthSwitchThemeHelper::themeMode() const
     return PlinthKitSettings::themeMode();
 }
 
-void PlinthSwitchThemeHelper::setThemeMode(ThemeMode mode) const
+std::optional<vantrel::os::SettingsWriteFailure> PlinthSwitchThemeHelper::setThemeMode(ThemeMode mode) const
 {
-    PlinthKitSettings::setThemeMode(mode);
+    return PlinthKitSettings::setThemeMode(mode);
 }
 
 bool PlinthSwitchThemeHelper::isDark(ThemeMode mode, const std::function<bool()>& systemAppearanceIsDark)

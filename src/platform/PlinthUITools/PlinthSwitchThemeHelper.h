@@ -31,7 +31,8 @@ public:
     PlinthSwitchThemeHelper& operator=(const PlinthSwitchThemeHelper&) = delete;
 
     ThemeMode themeMode() const;
-    void setThemeMode(ThemeMode mode) const;
+    // None once the choice is on disk, else what stopped it.
+    std::optional<vantrel::os::SettingsWriteFailure> setThemeMode(ThemeMode mode) const;
 
     // The one decision of the kit: dark when chosen, light when chosen, and the
     // system's appearance (asked only then) when following it.
