@@ -16,7 +16,7 @@ using figures::HistoryFigure;
 // Whether any pixel of column x inside the plot is near the line's colour.
 bool lineIn(const QImage& image, const QRect& area, int x, QColor color)
 {
-    for (int y = area.top() + 1; y < area.bottom(); ++y) {
+    for (int y = area.top() + 1; y <= area.bottom(); ++y) {
         const QColor pixel = image.pixelColor(x, y);
         if (std::abs(pixel.red() - color.red()) < 40 && std::abs(pixel.green() - color.green()) < 40 &&
             std::abs(pixel.blue() - color.blue()) < 40) {

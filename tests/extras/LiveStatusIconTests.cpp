@@ -161,7 +161,9 @@ TEST(HistoryRecorder, OneReadingEveryTwoSecondsOfTheMachinesFiguresWhileOn)
         EXPECT_FALSE(sample.downloadRate < 0.0); // NaN where no interface counts (a sandbox)
     }
     recorder.stop();
+    dispatcher.advance(60.0);
     EXPECT_EQ(dispatcher.pendingCount(), 0u);
+    EXPECT_EQ(history.samples(dispatcher.now()).size(), 10u);
 }
 
 } // namespace
