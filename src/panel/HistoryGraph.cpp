@@ -85,7 +85,18 @@ void HistoryGraph::setHistory(const std::vector<figures::HistorySample>& samples
             }
         }
     }
-    top_ = scale_ == HistoryScale::percent ? 100.0 : roundedUp(highest);
+    if (scale_ == HistoryScale::percent) {
+        top_ = 100.0;
+    } else if (scale_ == HistoryScale::rate) {
+        // Rates are written in units of 1024: a round top in those units ("2.0 MB/s").
+        double unit = 1.0;
+        while (highest / unit >= 1024.0) {
+            unit *= 1024.0;
+        }
+        top_ = roundedUp(highest / unit) * unit;
+    } else {
+        top_ = roundedUp(highest); // byte counts are written in units of 1000
+    }
     setAccessibleDescription(describe());
     update();
 }

@@ -13,13 +13,14 @@ namespace {
 
 using figures::HistoryFigure;
 
-// Whether any pixel of column x inside the plot is near the line's colour.
-bool lineIn(const QImage& image, const QRect& area, int x, QColor color)
+// Whether column x inside the plot holds a pixel of the (blue) first line: the
+// frame, the hatching and the background are all grey, and antialiasing
+// lightens the line but keeps its hue.
+bool lineIn(const QImage& image, const QRect& area, int x)
 {
     for (int y = area.top() + 1; y <= area.bottom(); ++y) {
         const QColor pixel = image.pixelColor(x, y);
-        if (std::abs(pixel.red() - color.red()) < 40 && std::abs(pixel.green() - color.green()) < 40 &&
-            std::abs(pixel.blue() - color.blue()) < 40) {
+        if (pixel.blue() - pixel.red() > 60) {
             return true;
         }
     }
@@ -49,12 +50,11 @@ TEST(HistoryGraph, AGapIsDrawnAsAGapNotAsZeros)
     graph.render(&image);
 
     const QRect area = graph.plotArea();
-    const QColor line = panel::HistoryGraph::lineColor(0);
     const auto xAt = [&area](double time) { return area.left() + static_cast<int>(time / 600.0 * area.width()); };
-    EXPECT_TRUE(lineIn(image, area, xAt(60.0), line));
-    EXPECT_TRUE(lineIn(image, area, xAt(500.0), line)); // a measured 0 is drawn, at the bottom
+    EXPECT_TRUE(lineIn(image, area, xAt(60.0)));
+    EXPECT_TRUE(lineIn(image, area, xAt(500.0))); // a measured 0 is drawn, at the bottom
     for (const double time : {150.0, 240.0, 330.0}) {
-        EXPECT_FALSE(lineIn(image, area, xAt(time), line)) << time;
+        EXPECT_FALSE(lineIn(image, area, xAt(time))) << time;
     }
     EXPECT_EQ(graph.scaleTop(), 100.0);
     // Told in words too: the latest, the highest, and the 4 minutes without data.
@@ -74,7 +74,7 @@ TEST(HistoryGraph, SaysSoWithoutAnyDataAndScalesRatesToARoundTop)
     sample.uploadRate = 2e4;
     graph.setHistory({sample}, {HistoryFigure::downloadRate, HistoryFigure::uploadRate}, panel::HistoryScale::rate,
                      600.0);
-    EXPECT_EQ(graph.scaleTop(), 2e6);
+    EXPECT_EQ(graph.scaleTop(), 2.0 * 1048576.0); // "2.0 MB/s"
 }
 
 } // namespace
