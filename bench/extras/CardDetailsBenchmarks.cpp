@@ -2,7 +2,11 @@
 // panel's own refresh work (one /proc/stat and one /proc/meminfo read), on this
 // machine's real /proc.
 
+#include "metrics/BatteryStatus.h"
 #include "metrics/System.h"
+#include "metrics/figures/FigureHistory.h"
+#include "oslinux/kernel/DiskStatistics.h"
+#include "oslinux/kernel/Pressure.h"
 #include "panel/CardDetails.h"
 
 #include <benchmark/benchmark.h>
@@ -37,5 +41,53 @@ void detailTick(benchmark::State& state)
                                            : "ram");
 }
 BENCHMARK(detailTick)->DenseRange(0, 3);
+
+// The parts the details gained, one by one: what each adds to a card's tick.
+void batteryRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vantrel::metrics::readBatteryStatus());
+    }
+}
+BENCHMARK(batteryRead);
+
+void diskActivityRead(benchmark::State& state)
+{
+    vantrel::os::DiskStatisticsFile file;
+    std::vector<vantrel::os::DiskStatistics> previous;
+    std::vector<vantrel::os::DiskStatistics> current;
+    file.read(previous);
+    for (auto _ : state) {
+        file.read(current);
+        benchmark::DoNotOptimize(vantrel::panel::diskActivity(previous, current, 2.0));
+        std::swap(previous, current);
+    }
+}
+BENCHMARK(diskActivityRead);
+
+void pressureRead(benchmark::State& state)
+{
+    vantrel::os::PressureFile file(vantrel::os::PressureResource::memory);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(file.read());
+    }
+}
+BENCHMARK(pressureRead);
+
+// A graph's redraw asks for the ten minutes' samples and their runs.
+void historyRuns(benchmark::State& state)
+{
+    vantrel::figures::FigureHistory history([] { return 0.0; });
+    for (double time = 0.0; time <= 600.0; time += 2.0) {
+        auto sample = vantrel::figures::emptySample(time);
+        sample.cpuLoad = time / 6.0;
+        history.record(sample);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            vantrel::figures::historyRuns(history.samples(600.0), vantrel::figures::HistoryFigure::cpuLoad));
+    }
+}
+BENCHMARK(historyRuns);
 
 } // namespace

@@ -11,6 +11,7 @@ namespace {
 
 constexpr auto showLiveIconKey = "ShowLiveIcon";
 constexpr auto lowSpaceReminderKey = "LowSpaceReminder";
+constexpr auto recordHistoryKey = "RecordHistory";
 
 // A value that is not a plain true or false keeps the default.
 bool readSwitch(const char* key, bool fallback)
@@ -56,6 +57,16 @@ bool AgentSettings::lowSpaceReminder()
 std::optional<os::SettingsWriteFailure> AgentSettings::setLowSpaceReminder(bool on)
 {
     return writeSwitch(lowSpaceReminderKey, on);
+}
+
+bool AgentSettings::recordHistory()
+{
+    return readSwitch(recordHistoryKey, false);
+}
+
+std::optional<os::SettingsWriteFailure> AgentSettings::setRecordHistory(bool on)
+{
+    return writeSwitch(recordHistoryKey, on);
 }
 
 } // namespace vantrel

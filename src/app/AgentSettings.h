@@ -3,6 +3,7 @@
 // file (<config folder>/com.corvish.vantrelmenu.conf, INI, group [General]):
 //   ShowLiveIcon      true: the tray icon draws CPU load and used memory; default false
 //   LowSpaceReminder  true: a notification when the home folder's drive runs low; default true
+//   RecordHistory     true: the figures' history is recorded while the panel is closed too; default false
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
 // running agent through the settings-changed notification below.
 
@@ -20,6 +21,9 @@ struct AgentSettings {
 
     static bool lowSpaceReminder();
     static std::optional<os::SettingsWriteFailure> setLowSpaceReminder(bool on);
+
+    static bool recordHistory();
+    static std::optional<os::SettingsWriteFailure> setRecordHistory(bool on);
 };
 
 // Sent on the session bus (as a distributed notification) after a change, so a

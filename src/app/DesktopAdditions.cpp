@@ -1,6 +1,7 @@
 #include "app/DesktopAdditions.h"
 
 #include "app/AgentSettings.h"
+#include "app/HistoryRecorder.h"
 #include "app/LiveStatusIcon.h"
 #include "app/LowSpaceNotification.h"
 #include "app/LowSpaceReminder.h"
@@ -14,8 +15,8 @@
 
 namespace vantrel {
 DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel,
-                                   panel::UsageEventReport reportUsageEvent)
-    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)),
+                                   panel::UsageEventReport reportUsageEvent, figures::FigureHistory& history)
+    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)), history_(history),
       notifications_(std::make_unique<os::DesktopNotifications>())
 {
     settingsObserver_ = std::make_unique<os::DistributedNotificationObserver>(
@@ -44,11 +45,20 @@ void DesktopAdditions::applySettings()
     }
     if (AgentSettings::showLiveIcon()) {
         if (!liveStatusIcon_) {
-            liveStatusIcon_ = std::make_unique<LiveStatusIcon>(statusItem_, darkPanel_, LiveStatusIcon::systemSample());
+            liveStatusIcon_ =
+                std::make_unique<LiveStatusIcon>(statusItem_, darkPanel_, LiveStatusIcon::systemSample(), &history_);
             liveStatusIcon_->start();
         }
     } else {
         liveStatusIcon_.reset();
+    }
+    if (AgentSettings::recordHistory()) {
+        if (!historyRecorder_) {
+            historyRecorder_ = std::make_unique<HistoryRecorder>(history_);
+            historyRecorder_->start();
+        }
+    } else {
+        historyRecorder_.reset();
     }
 }
 

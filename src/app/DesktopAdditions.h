@@ -1,10 +1,12 @@
 #pragma once
 // What the desktop agent does beyond its panel, each behind its own switch in
 // the agent's settings: the low-space reminder (on unless switched off) and the
-// live tray figure (off unless switched on). Switched off, each schedules and
-// reads nothing. A settings-changed notification from `vantrelmenu ui` applies
+// live tray figure (off unless switched on), and the history's own recording
+// with the panel closed (off unless switched on). Switched off, each schedules
+// and reads nothing. A settings-changed notification from `vantrelmenu ui` applies
 // a change at once.
 
+#include "metrics/figures/FigureHistory.h"
 #include "panel/OpenCommandURL.h"
 
 #include <memory>
@@ -16,13 +18,16 @@ namespace os {
 class DesktopNotifications;
 class DistributedNotificationObserver;
 } // namespace os
+class HistoryRecorder;
 class LiveStatusIcon;
 class LowSpaceReminder;
 
 class DesktopAdditions {
 public:
     // reportUsageEvent reports the reminder's "Clean junk files" as the storage button's click.
-    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent);
+    // The live icon and the history switch record into history.
+    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
+                     figures::FigureHistory& history);
     ~DesktopAdditions();
     DesktopAdditions(const DesktopAdditions&) = delete;
     DesktopAdditions& operator=(const DesktopAdditions&) = delete;
@@ -34,9 +39,11 @@ private:
     QSystemTrayIcon& statusItem_;
     bool darkPanel_;
     panel::UsageEventReport reportUsageEvent_;
+    figures::FigureHistory& history_;
     std::unique_ptr<os::DesktopNotifications> notifications_;
     std::unique_ptr<LowSpaceReminder> lowSpaceReminder_;
     std::unique_ptr<LiveStatusIcon> liveStatusIcon_;
+    std::unique_ptr<HistoryRecorder> historyRecorder_;
     std::unique_ptr<os::DistributedNotificationObserver> settingsObserver_;
 };
 

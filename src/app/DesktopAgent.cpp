@@ -69,13 +69,15 @@ int runDesktopAgent(int argc, char** argv)
                                                                 std::string_view eventInfo1) {
         reporter->reportUsageEvent(event, eventInfo, eventInfo1);
     };
-    delegate = std::make_unique<AppDelegate>(chosenPanelFactory(reportUsageEvent),
+    // The figures over time, for the agent's life: recorded only by what wakes anyway.
+    figures::FigureHistory history;
+    delegate = std::make_unique<AppDelegate>(chosenPanelFactory(reportUsageEvent, &history),
                                              AppDelegate::Desktop{eventMonitors.get(), x11.get()});
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();
     auto additions =
-        std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent);
+        std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent, history);
     const int status = QApplication::exec();
     additions.reset();
     delegate->applicationWillTerminate();

@@ -4,6 +4,7 @@
 #include "metrics/System.h"
 #include "metrics/figures/DashboardFigures.h"
 #include "metrics/figures/FigureTexts.h"
+#include "panel/CardDetailPopup.h"
 
 #include <QColor>
 #include <QPainter>
@@ -110,12 +111,17 @@ QString liveIconToolTip(const LiveFigures& figures)
     const std::string text = "VantrelMenu\nCPU " + figures::cpuLoadText(figures.cpuLoad) + "\nRAM " +
                              figures::usedMemoryText(figures.memoryUsedGigabytes) + " " +
                              figures::memoryTotalText(figures.memoryTotalLabelGigabytes);
-    return QString::fromStdString(text);
+    QString toolTip = QString::fromStdString(text);
+    if (figures.battery) {
+        toolTip += QLatin1Char('\n') + panel::batteryDetailText(*figures.battery);
+    }
+    return toolTip;
 }
 
-LiveStatusIcon::LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample)
-    : statusItem_(statusItem), darkPanel_(darkPanel), sample_(std::move(sample)), originalIcon_(statusItem.icon()),
-      originalToolTip_(statusItem.toolTip()), logo_(menuLogo(darkPanel))
+LiveStatusIcon::LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample,
+                               figures::FigureHistory* history)
+    : statusItem_(statusItem), darkPanel_(darkPanel), sample_(std::move(sample)), history_(history),
+      originalIcon_(statusItem.icon()), originalToolTip_(statusItem.toolTip()), logo_(menuLogo(darkPanel))
 {
 }
 
@@ -153,6 +159,12 @@ void LiveStatusIcon::stop()
 void LiveStatusIcon::redraw()
 {
     const LiveFigures figures = sample_();
+    if (history_ != nullptr) {
+        auto sample = figures::emptySample(0.0);
+        sample.cpuLoad = figures.cpuLoad;
+        sample.usedMemoryBytes = figures.memoryUsedGigabytes * 1073741824.0;
+        history_->recordNow(sample);
+    }
     const QSize size(wide_ ? 2 * iconSide : iconSide, iconSide);
     const LiveIconLayout layout = liveIconLayout(size, wide_, cpuShare(figures), memoryShare(figures));
     if (iconUploads_ == 0 || layout.cpuFill != lastCpuFill_ || layout.memoryFill != lastMemoryFill_) {
@@ -171,8 +183,13 @@ void LiveStatusIcon::redraw()
 LiveStatusIcon::Sample LiveStatusIcon::systemSample()
 {
     // The installed memory for the tooltip is read once: it does not change while the agent runs.
-    return [system = metrics::System(), totalLabel = figures::memoryTotalGigabytes()]() mutable {
+    return [system = metrics::System(), totalLabel = figures::memoryTotalGigabytes(), tick = 0,
+            battery = std::optional<metrics::BatteryStatus>()]() mutable {
+        if (tick++ % batteryReadTicks == 0) {
+            battery = metrics::readBatteryStatus();
+        }
         LiveFigures figures;
+        figures.battery = battery;
         figures.cpuLoad = figures::cpuLoad(system.sampleCPUUsage());
         const auto memory = metrics::System::memoryStatistics();
         figures.memoryUsedGigabytes = memory.used;

@@ -4,6 +4,8 @@
 // the tray gives the icon a wider slot; the tooltip says the figures in words.
 // The icon is uploaded again only when a bar changes by a pixel.
 
+#include "metrics/BatteryStatus.h"
+#include "metrics/figures/FigureHistory.h"
 #include "oslinux/dispatch/Dispatch.h"
 
 #include <QIcon>
@@ -14,16 +16,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSystemTrayIcon;
 
 namespace vantrel {
 
 struct LiveFigures {
-    double cpuLoad = 0.0;                   // percent busy over the last interval; NaN unknown
-    double memoryUsedGigabytes = 0.0;       // NaN unknown
-    double memoryTotalGigabytes = 0.0;      // what the used share is taken of; NaN unknown
-    double memoryTotalLabelGigabytes = 0.0; // the installed memory, as the panel's total label names it
+    double cpuLoad = 0.0;                          // percent busy over the last interval; NaN unknown
+    double memoryUsedGigabytes = 0.0;              // NaN unknown
+    double memoryTotalGigabytes = 0.0;             // what the used share is taken of; NaN unknown
+    double memoryTotalLabelGigabytes = 0.0;        // the installed memory, as the panel's total label names it
+    std::optional<metrics::BatteryStatus> battery; // absent on a machine without one
 };
 
 // Where the bars go in an icon of size (square, or twice as wide with the logo
@@ -48,7 +52,8 @@ double memoryShare(const LiveFigures& figures);
 // hold their contrast against a light and a dark panel.
 QImage liveIconImage(const LiveIconLayout& layout, QSize size, bool darkPanel, const QIcon& logo);
 
-// "CPU 12%" and "RAM 7.52 GB (16GB)" on lines of their own, under the name.
+// "CPU 12%" and "RAM 7.52 GB (16GB)" on lines of their own, under the name; the
+// battery's line below them where there is one.
 QString liveIconToolTip(const LiveFigures& figures);
 
 class LiveStatusIcon {
@@ -59,8 +64,9 @@ public:
     static constexpr int iconSide = 32;
 
     // Takes over the item's icon and tooltip until stopped or destroyed, then
-    // gives back the ones it found.
-    LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample);
+    // gives back the ones it found. Each tick's figures go into history, if given.
+    LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample,
+                   figures::FigureHistory* history = nullptr);
     ~LiveStatusIcon();
     LiveStatusIcon(const LiveStatusIcon&) = delete;
     LiveStatusIcon& operator=(const LiveStatusIcon&) = delete;
@@ -69,7 +75,9 @@ public:
     void start();
     void stop();
 
-    // The readings of the product: /proc/stat and /proc/meminfo, one each.
+    // The readings of the product: /proc/stat and /proc/meminfo, one each; the
+    // power supplies every batteryReadTicks-th tick (a charge moves slowly).
+    static constexpr int batteryReadTicks = 5;
     static Sample systemSample();
 
     // How many times the icon was uploaded (the cost that matters on a tray).
@@ -82,6 +90,7 @@ private:
     bool darkPanel_;
     bool wide_ = false;
     Sample sample_;
+    figures::FigureHistory* history_;
     QIcon originalIcon_;
     QString originalToolTip_;
     QIcon logo_;

@@ -7,12 +7,14 @@
 
 namespace vantrel {
 
-StatusPopover::ControllerFactory chosenPanelFactory(panel::UsageEventReport reportUsageEvent)
+StatusPopover::ControllerFactory chosenPanelFactory(panel::UsageEventReport reportUsageEvent,
+                                                    figures::FigureHistory* history)
 {
-    return [reportUsageEvent = std::move(reportUsageEvent)] {
+    return [reportUsageEvent = std::move(reportUsageEvent), history] {
         return classic::makeChosenPopupMenuViewController({
             .reportUsageEvent = reportUsageEvent,
             .loadUIConfiguration = [] { return loadUIConfiguration(); },
+            .history = history,
         });
     };
 }

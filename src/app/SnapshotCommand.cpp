@@ -7,6 +7,8 @@
 
 #include "app/SnapshotDetail.h"
 
+#include "metrics/BatteryStatus.h"
+#include "metrics/figures/BatteryTexts.h"
 #include "metrics/figures/DashboardFigures.h"
 #include "metrics/figures/SnapshotReport.h"
 
@@ -55,14 +57,26 @@ int runSnapshot(const std::shared_ptr<const Options>& options)
         if (detailSampler) {
             sampleAllCards(*detailSampler, details);
         }
+        // The battery goes into the line only where there is one: a desktop's
+        // status bar keeps the line it had.
+        const auto battery = detailSampler ? details.battery : metrics::readBatteryStatus();
+        const std::string line =
+            figures::snapshotLine(reading) + (battery ? "  Battery " + figures::batteryShortText(*battery) : "");
         auto object = options->json ? figures::snapshotJSON(reading, options->interval) : nlohmann::json();
+        if (options->json) {
+            object["text"] = line;
+            if (battery) {
+                object["tooltip"] =
+                    object["tooltip"].get<std::string>() + "\nBattery " + figures::batteryDetailText(*battery);
+            }
+            object["battery"] = figures::batteryJSON(battery);
+        }
         if (options->json && detailSampler) {
             object["detail"] = detailJSON(details);
         }
         // A volume label need not be UTF-8; such bytes print as U+FFFD.
         const std::string text = options->json ? object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                                               : figures::snapshotLine(reading) +
-                                                     (detailSampler ? "\n" + detailLines(details) : std::string());
+                                               : line + (detailSampler ? "\n" + detailLines(details) : std::string());
         std::fprintf(stdout, "%s\n", text.c_str());
         if (std::fflush(stdout) != 0) {
             return 1; // the reader went away
@@ -86,7 +100,8 @@ CommandRun defineSnapshot(CLI::App& command)
     command.add_flag("--json", options->json, "one JSON object: texts and raw numbers");
     command.add_flag(
         "--detail", options->detail,
-        "also what stands behind each card: cores, busiest and largest processes, interfaces, drives, swap");
+        "also what stands behind each card: cores, busiest and largest processes, battery, interfaces, drives, "
+        "disk activity, swap, and how long tasks waited for CPU, memory and disk");
     command.add_flag("--watch", options->watch, "one line per interval until interrupted");
     return [options] { return runSnapshot(options); };
 }

@@ -1,5 +1,6 @@
 #include "app/SnapshotDetail.h"
 
+#include "metrics/figures/BatteryTexts.h"
 #include "oslinux/text/ByteCountFormatter.h"
 
 #include <cmath>
@@ -15,6 +16,24 @@ nlohmann::json numberOrNull(double value)
 template <typename Number> nlohmann::json numberOrNull(const std::optional<Number>& value)
 {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+nlohmann::json pressureJSON(const std::optional<panel::PressureShare>& pressure)
+{
+    if (!pressure) {
+        return nullptr;
+    }
+    return {{"last10SecondsPercent", pressure->last10Seconds}, {"last60SecondsPercent", pressure->last60Seconds}};
+}
+
+std::string pressureLine(std::string_view resource, const std::optional<panel::PressureShare>& pressure)
+{
+    if (!pressure) {
+        return {};
+    }
+    return "\n  Pressure " + std::string(resource) + ": tasks waited " +
+           panel::pressurePercentText(pressure->last10Seconds) + " % of the last 10 s, " +
+           panel::pressurePercentText(pressure->last60Seconds) + " % of the last 60 s";
 }
 
 } // namespace
@@ -48,15 +67,26 @@ nlohmann::json detailJSON(const panel::CardDetails& details)
                           {"freeBytes", numberOrNull(drive.freeBytes)},
                           {"capacityBytes", numberOrNull(drive.capacityBytes)}});
     }
+    auto disks = nlohmann::json::array();
+    for (const auto& disk : details.disks) {
+        disks.push_back({{"name", disk.name},
+                         {"readBytesPerSecond", numberOrNull(disk.readRate)},
+                         {"writeBytesPerSecond", numberOrNull(disk.writeRate)}});
+    }
     auto largest = nlohmann::json::array();
     for (const auto& process : details.topMemory) {
         largest.push_back(
             {{"name", process.name}, {"bytes", process.bytes}, {"measure", process.proportional ? "pss" : "rss"}});
     }
-    return {{"cpu", {{"cores", cores}, {"processes", busiest}}},
+    // Pressure is null where the kernel publishes none; battery null without one.
+    return {{"cpu", {{"cores", cores}, {"processes", busiest}, {"pressure", pressureJSON(details.cpuPressure)}}},
+            {"battery", figures::batteryJSON(details.battery)},
             {"network", {{"interfaces", interfaces}}},
-            {"storage", {{"drives", drives}}},
-            {"memory", {{"processes", largest}, {"swapUsedBytes", numberOrNull(details.swapUsedBytes)}}}};
+            {"storage", {{"drives", drives}, {"disks", disks}, {"pressure", pressureJSON(details.ioPressure)}}},
+            {"memory",
+             {{"processes", largest},
+              {"swapUsedBytes", numberOrNull(details.swapUsedBytes)},
+              {"pressure", pressureJSON(details.memoryPressure)}}}};
 }
 
 std::string detailLines(const panel::CardDetails& details)
@@ -69,6 +99,10 @@ std::string detailLines(const panel::CardDetails& details)
     for (const auto& process : details.topCPU) {
         text += "\n  CPU  " + panel::detailPercentText(process.percent) + "  " + process.name;
     }
+    if (details.battery) {
+        text += "\n  Battery " + figures::batteryDetailText(*details.battery);
+    }
+    text += pressureLine("cpu", details.cpuPressure);
     for (const auto& rate : details.interfaces) {
         text += "\n  Net  " + rate.name + "  Down " + panel::detailRateText(rate.downloadRate) + "  Up " +
                 panel::detailRateText(rate.uploadRate);
@@ -79,12 +113,18 @@ std::string detailLines(const panel::CardDetails& details)
                                                               byte.stringFromByteCount(*drive.capacityBytes)
                                                         : std::string("–"));
     }
+    for (const auto& disk : details.disks) {
+        text += "\n  I/O  " + disk.name + "  Read " + panel::detailRateText(disk.readRate) + "  Write " +
+                panel::detailRateText(disk.writeRate);
+    }
+    text += pressureLine("io", details.ioPressure);
     for (const auto& process : details.topMemory) {
         text += "\n  RAM  " + byte.stringFromByteCount(static_cast<std::int64_t>(process.bytes)) + "  " + process.name;
     }
     text += "\n  Swap " + (details.swapUsedBytes
                                ? byte.stringFromByteCount(static_cast<std::int64_t>(*details.swapUsedBytes))
                                : std::string("–"));
+    text += pressureLine("memory", details.memoryPressure);
     return text;
 }
 

@@ -33,6 +33,7 @@ int show()
                 plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
     std::printf("live-icon: %s\n", AgentSettings::showLiveIcon() ? "on" : "off");
     std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
+    std::printf("history: %s\n", AgentSettings::recordHistory() ? "on" : "off");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -110,6 +111,7 @@ struct Choice {
     std::string key;
     std::string liveIcon;
     std::string lowSpaceReminder;
+    std::string history;
 };
 
 } // namespace
@@ -147,7 +149,16 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<on|off>")
         ->required()
         ->check(CLI::IsMember({"on", "off"}).description(""));
-    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder] {
+    auto* history = command.add_subcommand(
+        "history", "record the figures' last 10 minutes with the panel closed too (a reading every 2 s)");
+    history->add_option("STATE", choice->history, "on or off")
+        ->type_name("<on|off>")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}).description(""));
+    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, history] {
+        if (history->parsed()) {
+            return setSwitch(AgentSettings::setRecordHistory, choice->history);
+        }
         if (liveIcon->parsed()) {
             return setSwitch(AgentSettings::setShowLiveIcon, choice->liveIcon);
         }

@@ -19,7 +19,7 @@ std::unique_ptr<plinth::PlinthViewController> makePopupMenuViewController(plinth
     if (design == plinth::PanelDesign::classic) {
         return makeClassicPopupMenuViewController(wiring);
     }
-    return panel::makePopupMenuViewController(wiring.reportUsageEvent);
+    return panel::makePopupMenuViewController(wiring.reportUsageEvent, wiring.history);
 }
 
 std::unique_ptr<plinth::PlinthViewController> makeChosenPopupMenuViewController(const PanelWiring& wiring)

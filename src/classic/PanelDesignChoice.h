@@ -3,6 +3,7 @@
 // the user chose it (`vantrelmenu ui panel classic`, the kit setting
 // PanelDesign). The popover asks once, when it is first shown.
 
+#include "metrics/figures/FigureHistory.h"
 #include "panel/OpenCommandURL.h"
 #include "platform/PlinthUI/PlinthViewController.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
@@ -17,6 +18,7 @@ namespace vantrel::classic {
 struct PanelWiring {
     panel::UsageEventReport reportUsageEvent;
     std::function<bool()> loadUIConfiguration;
+    figures::FigureHistory* history = nullptr; // the figures over time the dashboard records into and draws
 };
 
 // The classic panel with the agent's own services.

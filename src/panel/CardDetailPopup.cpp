@@ -1,6 +1,7 @@
 #include "panel/CardDetailPopup.h"
 
 #include "oslinux/text/ByteCountFormatter.h"
+#include "panel/HistoryGraph.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include <QEvent>
@@ -86,7 +87,54 @@ private:
     std::vector<double> loads_;
 };
 
+QString hoursAndMinutes(std::int64_t minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString batteryStateText(metrics::BatteryState state)
+{
+    switch (state) {
+    case metrics::BatteryState::charging:
+        return localized("menu_detail_battery_charging_label");
+    case metrics::BatteryState::discharging:
+        return localized("menu_detail_battery_discharging_label");
+    case metrics::BatteryState::full:
+        return localized("menu_detail_battery_full_label");
+    case metrics::BatteryState::notCharging:
+        return localized("menu_detail_battery_not_charging_label");
+    case metrics::BatteryState::unknown:
+        break;
+    }
+    return localized("menu_detail_battery_unknown_label");
+}
+
+QString pressureRow(const char* resourceKey, const PressureShare& pressure)
+{
+    return localized("menu_detail_pressure_label")
+        .arg(localized(resourceKey), QString::fromStdString(pressurePercentText(pressure.last10Seconds)),
+             QString::fromStdString(pressurePercentText(pressure.last60Seconds)));
+}
+
 } // namespace
+
+QString batteryDetailText(const metrics::BatteryStatus& battery)
+{
+    QStringList parts;
+    parts << localized(battery.uninterruptiblePowerSupply ? "menu_detail_ups_label" : "menu_detail_battery_label") +
+                 QStringLiteral("  ") + percentText(std::floor(battery.chargePercent));
+    parts << batteryStateText(battery.state);
+    if (battery.minutesToEmpty) {
+        parts << localized("menu_detail_battery_to_empty_label").arg(hoursAndMinutes(*battery.minutesToEmpty));
+    }
+    if (battery.minutesToFull) {
+        parts << localized("menu_detail_battery_to_full_label").arg(hoursAndMinutes(*battery.minutesToFull));
+    }
+    if (battery.healthPercent) {
+        parts << localized("menu_detail_battery_health_label").arg(percentText(std::round(*battery.healthPercent)));
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 QString cardDetailTitle(Card card)
 {
@@ -114,6 +162,12 @@ QString cardDetailText(Card card, const CardDetails& details)
         if (rows.isEmpty()) {
             rows << localized("menu_detail_measuring_label");
         }
+        if (details.cpuPressure) {
+            rows << pressureRow("menu_detail_pressure_cpu_label", *details.cpuPressure);
+        }
+        if (details.battery) {
+            rows << batteryDetailText(*details.battery);
+        }
         break;
     case Card::network:
         for (const auto& rate : details.interfaces) {
@@ -132,6 +186,13 @@ QString cardDetailText(Card card, const CardDetails& details)
                                    .arg(bytesText(*drive.freeBytes), bytesText(*drive.capacityBytes))
                              : QStringLiteral("–"));
         }
+        for (const auto& disk : details.disks) {
+            rows << localized("menu_detail_disk_activity_label")
+                        .arg(QString::fromStdString(disk.name), rateText(disk.readRate), rateText(disk.writeRate));
+        }
+        if (details.ioPressure) {
+            rows << pressureRow("menu_detail_pressure_io_label", *details.ioPressure);
+        }
         break;
     case Card::ram:
         for (const auto& process : details.topMemory) {
@@ -141,6 +202,9 @@ QString cardDetailText(Card card, const CardDetails& details)
         rows << localized("menu_detail_swap_label") + QStringLiteral("  ") +
                     (details.swapUsedBytes ? bytesText(static_cast<std::int64_t>(*details.swapUsedBytes))
                                            : QStringLiteral("–"));
+        if (details.memoryPressure) {
+            rows << pressureRow("menu_detail_pressure_memory_label", *details.memoryPressure);
+        }
         break;
     }
     return rows.join(QLatin1Char('\n'));
@@ -155,7 +219,9 @@ struct CardDetailPopup::Reading {
     bool outstanding = false;
 };
 
-CardDetailPopup::CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards) : panel_(panel), cards_(cards)
+CardDetailPopup::CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards,
+                                 const figures::FigureHistory* history)
+    : panel_(panel), cards_(cards), history_(history)
 {
     const QString names[] = {QStringLiteral("CPU"), QStringLiteral("Network"), QStringLiteral("Storage"),
                              QStringLiteral("RAM")};
@@ -231,6 +297,9 @@ void CardDetailPopup::show(Card card)
         text_->setTextInteractionFlags(Qt::NoTextInteraction);
         layout->addWidget(title_);
         layout->addWidget(coreBars_);
+        historyGraph_ = new HistoryGraph(window_.get());
+        historyGraph_->setVisible(false);
+        layout->addWidget(historyGraph_);
         layout->addWidget(text_);
     }
     if (shown_ == card) {
@@ -242,6 +311,7 @@ void CardDetailPopup::show(Card card)
     coreBars_->setVisible(card == Card::cpu);
     text_->setText(card == Card::cpu || card == Card::network ? localized("menu_detail_measuring_label") : QString());
     static_cast<CoreBars*>(coreBars_)->setLoads({});
+    drawHistory(card);
     // A fresh sampler: an interval that began before this showing would mix in
     // a time nobody looked at.
     reading_ = std::make_shared<Reading>();
@@ -302,12 +372,38 @@ void CardDetailPopup::display(Card card, const CardDetails& details)
     if (card == Card::cpu) {
         static_cast<CoreBars*>(coreBars_)->setLoads(details.coreLoads);
     }
+    drawHistory(card);
     const QString text = cardDetailText(card, details);
     if (text != text_->text()) {
         text_->setText(text);
         window_->adjustSize();
         place();
     }
+}
+
+void CardDetailPopup::drawHistory(Card card)
+{
+    using figures::HistoryFigure;
+    if (history_ == nullptr || card == Card::storage) {
+        historyGraph_->setVisible(false);
+        return;
+    }
+    const double now = history_->now();
+    switch (card) {
+    case Card::cpu:
+        historyGraph_->setHistory(history_->samples(now), {HistoryFigure::cpuLoad}, HistoryScale::percent, now);
+        break;
+    case Card::network:
+        historyGraph_->setHistory(history_->samples(now), {HistoryFigure::downloadRate, HistoryFigure::uploadRate},
+                                  HistoryScale::rate, now);
+        break;
+    case Card::ram:
+        historyGraph_->setHistory(history_->samples(now), {HistoryFigure::usedMemory}, HistoryScale::bytes, now);
+        break;
+    case Card::storage:
+        break;
+    }
+    historyGraph_->setVisible(true);
 }
 
 void CardDetailPopup::place()

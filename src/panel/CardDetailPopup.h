@@ -6,6 +6,8 @@
 
 #include "panel/CardDetails.h"
 
+#include "metrics/figures/FigureHistory.h"
+
 #include "oslinux/dispatch/Dispatch.h"
 
 #include <QObject>
@@ -21,17 +23,24 @@ class QWidget;
 
 namespace vantrel::panel {
 
+class HistoryGraph;
+
 // The popup's text for a card: a title line, then rows.
 QString cardDetailTitle(Card card);
 QString cardDetailText(Card card, const CardDetails& details);
+// "Battery  86%, discharging, 2:05 left, health 92%": the CPU card's battery row
+// and the live icon's tooltip line.
+QString batteryDetailText(const metrics::BatteryStatus& battery);
 
 class CardDetailPopup : public QObject {
 public:
     static constexpr double refreshInterval = 2.0;
 
     // cards: the CPU, network, storage and RAM cards, in that order. They become
-    // reachable with Tab and name themselves to assistive technology.
-    CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards);
+    // reachable with Tab and name themselves to assistive technology. With a
+    // history, the CPU, network and RAM details draw their last ten minutes.
+    CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards,
+                    const figures::FigureHistory* history = nullptr);
     ~CardDetailPopup() override;
 
     void show(Card card);
@@ -48,12 +57,15 @@ private:
     void read();
     void display(Card card, const CardDetails& details);
     void place();
+    void drawHistory(Card card);
 
     QWidget& panel_;
     std::array<QWidget*, 4> cards_;
     std::unique_ptr<QWidget> window_;
     QLabel* title_ = nullptr;
     QWidget* coreBars_ = nullptr;
+    const figures::FigureHistory* history_ = nullptr;
+    HistoryGraph* historyGraph_ = nullptr;
     QLabel* text_ = nullptr;
     std::optional<Card> shown_;
     std::shared_ptr<dispatch::Timer> timer_;

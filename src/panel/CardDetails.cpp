@@ -35,7 +35,42 @@ const os::InterfaceEntry* findInterface(const std::vector<os::InterfaceEntry>& e
     return nullptr;
 }
 
+std::optional<PressureShare> pressureShare(os::PressureFile& file)
+{
+    const auto pressure = file.read();
+    if (!pressure || !pressure->some) {
+        return std::nullopt;
+    }
+    return PressureShare{pressure->some->avg10, pressure->some->avg60};
+}
+
 } // namespace
+
+std::vector<DiskActivity> diskActivity(const std::vector<os::DiskStatistics>& previous,
+                                       const std::vector<os::DiskStatistics>& current, double elapsedSeconds,
+                                       const std::function<bool(std::string_view)>& counts)
+{
+    std::vector<DiskActivity> activity;
+    for (const auto& disk : current) {
+        if (!counts(disk.name)) {
+            continue;
+        }
+        DiskActivity rates{disk.name, std::nan(""), std::nan("")};
+        const auto before = std::find_if(previous.begin(), previous.end(),
+                                         [&disk](const os::DiskStatistics& then) { return then.name == disk.name; });
+        if (before != previous.end() && elapsedSeconds > 0.0) {
+            const auto grown = [elapsedSeconds](std::uint64_t then, std::uint64_t now) {
+                const auto sectors = now >= then ? now - then : 0;
+                return static_cast<double>(sectors) * static_cast<double>(os::diskStatisticsSectorBytes) /
+                       elapsedSeconds;
+            };
+            rates.readRate = grown(before->sectorsRead, disk.sectorsRead);
+            rates.writeRate = grown(before->sectorsWritten, disk.sectorsWritten);
+        }
+        activity.push_back(std::move(rates));
+    }
+    return activity;
+}
 
 std::vector<ProcessCPU> busiestProcesses(const std::vector<os::ProcessRecord>& previous,
                                          const std::vector<os::ProcessRecord>& current, double intervalSeconds,
@@ -124,6 +159,8 @@ void CardDetailsSampler::sampleCPU(CardDetails& details)
         std::swap(previousTable_, table_);
         previousTableTime_ = now;
     }
+    details.battery = metrics::readBatteryStatus();
+    details.cpuPressure = pressureShare(cpuPressure_);
 }
 
 void CardDetailsSampler::sampleNetwork(CardDetails& details)
@@ -168,12 +205,23 @@ void CardDetailsSampler::sampleStorage(CardDetails& details)
         }
         details.drives.push_back(std::move(drive));
     }
+
+    const double now = clock_();
+    details.disks.clear();
+    if (diskFile_.read(disks_)) {
+        details.disks =
+            diskActivity(previousDisks_, disks_, previousDiskTime_ ? now - *previousDiskTime_ : std::nan(""));
+        std::swap(previousDisks_, disks_);
+        previousDiskTime_ = now;
+    }
+    details.ioPressure = pressureShare(ioPressure_);
 }
 
 void CardDetailsSampler::sampleRAM(CardDetails& details)
 {
     details.topMemory.clear();
     details.swapUsedBytes.reset();
+    details.memoryPressure = pressureShare(memoryPressure_);
     if (const auto meminfo = meminfo_.read(); meminfo && meminfo->swapTotal && meminfo->swapFree) {
         details.swapUsedBytes = (*meminfo->swapTotal - std::min(*meminfo->swapTotal, *meminfo->swapFree)) * 1024;
     }
@@ -219,6 +267,22 @@ std::string detailPercentText(double percent)
 std::string detailRateText(double bytesPerSecond)
 {
     return std::isfinite(bytesPerSecond) ? os::binaryUnitText(bytesPerSecond) + "/s" : "–";
+}
+
+} // namespace vantrel::panel
+
+namespace vantrel::panel {
+
+std::string pressurePercentText(double percent)
+{
+    if (!std::isfinite(percent)) {
+        return "–";
+    }
+    // A stall too short to round to 1 % is still a stall: "0" would say there was none.
+    if (percent > 0.0 && percent < 0.5) {
+        return "<1";
+    }
+    return os::fixedDecimalText(percent, 0);
 }
 
 } // namespace vantrel::panel

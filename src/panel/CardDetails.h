@@ -2,13 +2,19 @@
 // What stands behind each dashboard card, for the detail popup and for
 // `snapshot --detail`: the processors one by one and the processes using most
 // CPU, the rates of each counted interface, every drive, and the processes
-// holding most memory with the swap in use. Only the card asked for is read.
+// holding most memory with the swap in use; with them the battery (CPU card),
+// each disk's transfer rates (storage card) and, where the kernel publishes
+// pressure stall information, how long tasks waited for the processor, memory
+// or disk. Only the card asked for is read.
 
+#include "metrics/BatteryStatus.h"
 #include "metrics/VolumeList.h"
 #include "oslinux/kernel/CoreTimes.h"
 #include "oslinux/kernel/DefaultRoutes.h"
+#include "oslinux/kernel/DiskStatistics.h"
 #include "oslinux/kernel/Meminfo.h"
 #include "oslinux/kernel/NetworkCounters.h"
+#include "oslinux/kernel/Pressure.h"
 #include "oslinux/kernel/ProcessTableReader.h"
 
 #include <cstdint>
@@ -45,14 +51,41 @@ struct DriveSpace {
     std::optional<std::int64_t> capacityBytes;
 };
 
+// A disk's transfer rates in bytes per second; NaN before an interval.
+struct DiskActivity {
+    std::string name; // the kernel's, "nvme0n1"
+    double readRate = 0.0;
+    double writeRate = 0.0;
+};
+
+// The "some" shares of pressure stall information: percent of the last 10 and
+// 60 seconds in which at least one task waited for the resource.
+struct PressureShare {
+    double last10Seconds = 0.0;
+    double last60Seconds = 0.0;
+};
+
 struct CardDetails {
-    std::vector<double> coreLoads;  // percent busy per processor; NaN before an interval
-    std::vector<ProcessCPU> topCPU; // at most five, busiest first
+    std::vector<double> coreLoads;                 // percent busy per processor; NaN before an interval
+    std::vector<ProcessCPU> topCPU;                // at most five, busiest first
+    std::optional<metrics::BatteryStatus> battery; // absent on a machine without one
+    std::optional<PressureShare> cpuPressure;      // absent without pressure stall information
     std::vector<InterfaceRate> interfaces;
     std::vector<DriveSpace> drives;
+    std::vector<DiskActivity> disks; // physical disks, in the kernel's order
+    std::optional<PressureShare> ioPressure;
     std::vector<ProcessMemory> topMemory; // at most five, largest first
     std::optional<std::uint64_t> swapUsedBytes;
+    std::optional<PressureShare> memoryPressure;
 };
+
+// Rates between two readings of /proc/diskstats taken elapsedSeconds apart,
+// for the disks of current that count (isPhysicalDisk); NaN for a disk without an
+// earlier reading. A counter that stepped back (the disk was unplugged and
+// another took its name) moved nothing.
+std::vector<DiskActivity> diskActivity(const std::vector<os::DiskStatistics>& previous,
+                                       const std::vector<os::DiskStatistics>& current, double elapsedSeconds,
+                                       const std::function<bool(std::string_view)>& counts = os::isPhysicalDisk);
 
 inline constexpr std::size_t topProcessCount = 5;
 
@@ -82,6 +115,13 @@ private:
     void sampleRAM(CardDetails& details);
 
     Clock clock_;
+    os::PressureFile cpuPressure_{os::PressureResource::cpu};
+    os::PressureFile memoryPressure_{os::PressureResource::memory};
+    os::PressureFile ioPressure_{os::PressureResource::io};
+    os::DiskStatisticsFile diskFile_;
+    std::vector<os::DiskStatistics> disks_;
+    std::vector<os::DiskStatistics> previousDisks_;
+    std::optional<double> previousDiskTime_;
     os::ProcessTableReader processes_;
     std::vector<os::ProcessRecord> table_;
     std::vector<os::ProcessRecord> previousTable_;
@@ -114,5 +154,7 @@ inline constexpr double pssLifetime = 10.0;
 // percent ("12%") and a rate ("1.5 KB/s"); "–" for a figure not yet measured.
 std::string detailPercentText(double percent);
 std::string detailRateText(double bytesPerSecond);
+// A pressure share as a whole percent, "3"; below 1 but above 0, "<1".
+std::string pressurePercentText(double percent);
 
 } // namespace vantrel::panel

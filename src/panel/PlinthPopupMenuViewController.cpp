@@ -115,7 +115,8 @@ std::unique_ptr<QWidget> PlinthPopupMenuViewController::loadView()
     connectAction(ui_->openAppButton, &PlinthPopupMenuViewController::openAppButtonAction);
     connectAction(ui_->preferenceButton, &PlinthPopupMenuViewController::preferenceButtonAction);
     cardDetailPopup_ = std::make_unique<CardDetailPopup>(
-        *view, std::array<QWidget*, 4>{ui_->cardView1, ui_->cardView2, ui_->cardView3, ui_->cardView4});
+        *view, std::array<QWidget*, 4>{ui_->cardView1, ui_->cardView2, ui_->cardView3, ui_->cardView4},
+        services_.history);
     return view;
 }
 
@@ -129,17 +130,20 @@ void PlinthPopupMenuViewController::viewWillAppear()
     getSystemInfo();
     std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
     LastFigureTexts* texts = services_.lastFigureTexts;
-    services_.figures->startNetworkMonitor([weakSelf, texts](double, const std::optional<std::string>& downloadText,
-                                                             double, const std::optional<std::string>& uploadText) {
-        const std::string download = downloadText.value_or("0 KB/s");
-        const std::string upload = uploadText.value_or("0 KB/s");
-        texts->setNetworkTexts(download, upload);
-        dispatch::current().asyncMain([weakSelf, download, upload] {
-            if (const auto self = weakSelf.lock()) {
-                (*self)->networkSpeedChanged(download, upload);
-            }
+    networkBaseTaken_ = false;
+    services_.figures->startNetworkMonitor(
+        [weakSelf, texts](double downloadRate, const std::optional<std::string>& downloadText, double uploadRate,
+                          const std::optional<std::string>& uploadText) {
+            const std::string download = downloadText.value_or("0 KB/s");
+            const std::string upload = uploadText.value_or("0 KB/s");
+            texts->setNetworkTexts(download, upload);
+            dispatch::current().asyncMain([weakSelf, download, upload, downloadRate, uploadRate] {
+                if (const auto self = weakSelf.lock()) {
+                    (*self)->networkSpeedChanged(download, upload);
+                    (*self)->recordNetworkRates(downloadRate, uploadRate);
+                }
+            });
         });
-    });
     appeared_ = true;
     scheduleRefreshTimer();
 
@@ -221,7 +225,9 @@ void PlinthPopupMenuViewController::getSystemInfo()
     LastFigureTexts& texts = *services_.lastFigureTexts;
     DashboardFigureSource& source = *services_.figures;
 
-    if (const auto load = figures::panelCPULoadText(source.sampleCPULoad())) {
+    auto sample = figures::emptySample(0.0);
+    sample.cpuLoad = source.sampleCPULoad();
+    if (const auto load = figures::panelCPULoadText(sample.cpuLoad)) {
         texts.setCpuLoadText(*load);
         setFigure(*ui.cpuLoadValueLabel, *load);
     }
@@ -235,6 +241,12 @@ void PlinthPopupMenuViewController::getSystemInfo()
         const std::string text = figures::usedMemoryText(used);
         texts.setRamText(text);
         setFigure(*ui.ramValueLabel, text);
+        sample.usedMemoryBytes = used * 1073741824.0;
+    }
+    // The refresh at appearing covers the time since the previous one, perhaps
+    // hours: only the timer's ticks are the last 2 s.
+    if (services_.history && appeared_) {
+        services_.history->recordNow(sample);
     }
     const std::string temperature = temperatureText(source.cpuTemperature());
     texts.setCpuTempText(temperature);
@@ -246,6 +258,20 @@ void PlinthPopupMenuViewController::networkSpeedChanged(const std::optional<std:
 {
     setFigure(*ui_->downValueLabel, figures::rateTextOrInitial(downloadText));
     setFigure(*ui_->upValueLabel, figures::rateTextOrInitial(uploadText));
+}
+
+void PlinthPopupMenuViewController::recordNetworkRates(double downloadRate, double uploadRate)
+{
+    if (!networkBaseTaken_) {
+        networkBaseTaken_ = true;
+        return;
+    }
+    if (services_.history && appeared_) {
+        auto sample = figures::emptySample(0.0);
+        sample.downloadRate = downloadRate;
+        sample.uploadRate = uploadRate;
+        services_.history->recordNow(sample);
+    }
 }
 
 void PlinthPopupMenuViewController::scheduleRefreshTimer()
@@ -360,10 +386,12 @@ void PlinthPopupMenuViewController::quitMenuAction()
     services_.terminate();
 }
 
-std::unique_ptr<plinth::PlinthViewController> makePopupMenuViewController(UsageEventReport reportUsageEvent)
+std::unique_ptr<plinth::PlinthViewController> makePopupMenuViewController(UsageEventReport reportUsageEvent,
+                                                                          figures::FigureHistory* history)
 {
     PopupMenuServices services;
     services.reportUsageEvent = std::move(reportUsageEvent);
+    services.history = history;
     return std::make_unique<PlinthPopupMenuViewController>(std::move(services));
 }
 

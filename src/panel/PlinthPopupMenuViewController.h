@@ -9,6 +9,8 @@
 #include "panel/OpenCommandURL.h"
 #include "panel/PreferenceMenu.h"
 
+#include "metrics/figures/FigureHistory.h"
+
 #include "oslinux/dispatch/Dispatch.h"
 #include "platform/PlinthUI/PlinthViewController.h"
 #include "platform/Vigil/RAMService.h"
@@ -38,6 +40,7 @@ struct PopupMenuServices {
     std::function<void(vigil::RAMService::FreeUpRamFinish)> freeUpRam; // default: RAMService::freeUpRam
     std::function<void()> terminate;                                   // default: QCoreApplication::quit
     LastFigureTexts* lastFigureTexts = nullptr;                        // default: the process's shared texts
+    figures::FigureHistory* history = nullptr;                         // default: none: no recording, no graphs
 };
 
 class PlinthPopupMenuViewController : public plinth::PlinthViewController {
@@ -87,6 +90,7 @@ private:
     void scheduleRefreshTimer();
     void networkSpeedChanged(const std::optional<std::string>& downloadText,
                              const std::optional<std::string>& uploadText);
+    void recordNetworkRates(double downloadRate, double uploadRate);
     // Runs block on the main queue, later, if this controller still exists then.
     void onMainQueue(std::function<void(PlinthPopupMenuViewController&)> block);
     void afterDelayOnMainQueue(double seconds, std::function<void(PlinthPopupMenuViewController&)> block);
@@ -101,10 +105,13 @@ private:
     // Blocks queued for later hold this weakly: a controller gone by then is left alone.
     std::shared_ptr<PlinthPopupMenuViewController*> self_;
     std::unique_ptr<CardDetailPopup> cardDetailPopup_;
+    // The meter's first measurement after each appearing only sets its base.
+    bool networkBaseTaken_ = false;
 };
 
 // The dashboard as the popover takes it: the agent's own services, reporting
 // through the reporter that the program was assembled with.
-std::unique_ptr<plinth::PlinthViewController> makePopupMenuViewController(UsageEventReport reportUsageEvent);
+std::unique_ptr<plinth::PlinthViewController> makePopupMenuViewController(UsageEventReport reportUsageEvent,
+                                                                          figures::FigureHistory* history = nullptr);
 
 } // namespace vantrel::panel

@@ -50,7 +50,11 @@ TEST(CardDetailPopup, ShowsTheHoveredCardsDetailsAndReadsOnlyWhileShown)
     const QString text = shownText(popup);
     EXPECT_TRUE(text.startsWith(QStringLiteral("62.7 MB  my (odd) name\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("  systemd\n"))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Swap in use  512 MB"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nSwap in use  512 MB\n"))) << text.toStdString();
+    // Where the kernel publishes pressure stall information, in plain words; a
+    // stall too short to round to 1 % is not "0".
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Memory: tasks waited 3 % of the last 10 s, <1 % of the last 60 s")))
+        << text.toStdString();
 
     // Another card takes the popup over; leaving it hides the popup and stops reading.
     QCoreApplication::sendEvent(&cards[2], &enter);
@@ -85,6 +89,39 @@ TEST(CardDetailPopup, OnlyKeyboardFocusShowsDetails)
     QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&cards[1], &tab);
     EXPECT_EQ(popup.shownCard(), panel::Card::network);
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(CardDetailPopup, BatteryRowSaysChargeStateTimeAndHealth)
+{
+    testing::qtApplication();
+    metrics::BatteryStatus battery;
+    battery.chargePercent = 86.9;
+    battery.state = metrics::BatteryState::discharging;
+    battery.minutesToEmpty = 125;
+    battery.healthPercent = 91.6;
+    EXPECT_EQ(panel::batteryDetailText(battery), QStringLiteral("Battery  86%, discharging, 2:05 left, health 92%"));
+    battery.state = metrics::BatteryState::charging;
+    battery.minutesToEmpty.reset();
+    battery.minutesToFull = 9;
+    battery.healthPercent.reset();
+    battery.uninterruptiblePowerSupply = true;
+    EXPECT_EQ(panel::batteryDetailText(battery), QStringLiteral("UPS  86%, charging, full in 0:09"));
+
+    panel::CardDetails details;
+    details.battery = battery;
+    details.cpuPressure = panel::PressureShare{0.0, 12.4};
+    const QString cpu = panel::cardDetailText(panel::Card::cpu, details);
+    EXPECT_TRUE(cpu.endsWith(QStringLiteral("\nCPU: tasks waited 0 % of the last 10 s, 12 % of the last 60 s\n"
+                                            "UPS  86%, charging, full in 0:09")))
+        << cpu.toStdString();
+    // Without pressure stall information and without a battery, the rows are not there at all.
+    EXPECT_EQ(panel::cardDetailText(panel::Card::cpu, panel::CardDetails{}).count(QLatin1Char('\n')), 0);
 }
 
 } // namespace

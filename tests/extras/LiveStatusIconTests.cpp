@@ -1,3 +1,4 @@
+#include "app/HistoryRecorder.h"
 #include "app/LiveStatusIcon.h"
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
@@ -111,6 +112,58 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
     EXPECT_EQ(item.toolTip(), QStringLiteral("VantrelMenu"));
     dispatcher.advance(60);
     EXPECT_EQ(samples, 4);
+}
+
+// The live icon wakes every 2 s anyway: its figures go into the history, and
+// nothing goes in once it is off.
+TEST(LiveStatusIcon, RecordsItsFiguresIntoTheHistoryWhileOn)
+{
+    testing::qtApplication();
+    dispatch::VirtualDispatcher dispatcher;
+    dispatch::ScopedDispatcher installed(dispatcher);
+    figures::FigureHistory history([&dispatcher] { return dispatcher.now(); });
+    QSystemTrayIcon item;
+    auto icon = std::make_unique<LiveStatusIcon>(
+        item, false,
+        [] {
+            return LiveFigures{25.0, 4.0, 16.0, 16.0};
+        },
+        &history);
+    icon->start();
+    dispatcher.advance(10.0);
+    icon.reset();
+    dispatcher.advance(60.0);
+    const auto samples = history.samples(dispatcher.now());
+    ASSERT_EQ(samples.size(), 5u);
+    EXPECT_EQ(samples.front().time, 2.0);
+    EXPECT_EQ(samples.back().time, 10.0);
+    EXPECT_EQ(samples.back().cpuLoad, 25.0);
+    EXPECT_EQ(samples.back().usedMemoryBytes, 4.0 * 1073741824.0);
+    EXPECT_TRUE(std::isnan(samples.back().downloadRate));
+}
+
+// The history switch's own reading: one timer at 2 s, every figure from the
+// machine, and nothing scheduled once stopped.
+TEST(HistoryRecorder, OneReadingEveryTwoSecondsOfTheMachinesFiguresWhileOn)
+{
+    dispatch::VirtualDispatcher dispatcher;
+    dispatch::ScopedDispatcher installed(dispatcher);
+    figures::FigureHistory history([&dispatcher] { return dispatcher.now(); });
+    HistoryRecorder recorder(history);
+    recorder.start();
+    recorder.start(); // a second start adds no timer
+    EXPECT_EQ(dispatcher.pendingCount(), 1u);
+    dispatcher.advance(20.0);
+    const auto samples = history.samples(dispatcher.now());
+    ASSERT_EQ(samples.size(), 10u);
+    for (const auto& sample : samples) {
+        EXPECT_TRUE(std::isfinite(sample.usedMemoryBytes) && sample.usedMemoryBytes > 0.0);
+        EXPECT_FALSE(sample.downloadRate < 0.0); // NaN where no interface counts (a sandbox)
+    }
+    recorder.stop();
+    dispatcher.advance(60.0);
+    EXPECT_EQ(dispatcher.pendingCount(), 0u);
+    EXPECT_EQ(history.samples(dispatcher.now()).size(), 10u);
 }
 
 } // namespace

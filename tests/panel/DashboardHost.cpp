@@ -1,8 +1,11 @@
-// panel_test_host [seconds]: the dashboard on its own in a window, as the
-// popover will show it, with the agent's own readings and services, until the
-// window closes (or for the given seconds). For end-to-end checks under a
-// virtual display: accessibility, CPU use of an open panel.
+// panel_test_host [seconds] [--cpu-details]: the dashboard on its own in a
+// window, as the popover will show it, with the agent's own readings and
+// services, until the window closes (or for the given seconds); with
+// --cpu-details, the CPU card's detail popup shown after 5 s, its history
+// recorded from the open panel. For end-to-end checks under a virtual display:
+// accessibility, CPU use of an open panel.
 
+#include "panel/CardDetailPopup.h"
 #include "panel/PlinthPopupMenuViewController.h"
 
 #include "app/UIConfigurationLoader.h"
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
@@ -20,11 +24,19 @@ int main(int argc, char* argv[])
     const vantrel::dispatch::ScopedDispatcher installed(dispatcher);
     vantrel::loadUIConfiguration();
 
-    auto controller = vantrel::panel::makePopupMenuViewController({}); // reports nothing
+    const bool cpuDetails = argc > 2 && std::strcmp(argv[2], "--cpu-details") == 0;
+    vantrel::figures::FigureHistory history;
+    auto controller =
+        vantrel::panel::makePopupMenuViewController({}, cpuDetails ? &history : nullptr); // reports nothing
     QWidget& view = controller->view();
     view.setWindowTitle(QStringLiteral("Vantrel"));
     controller->viewWillAppear();
     view.show();
+    if (cpuDetails) {
+        auto* dashboard = static_cast<vantrel::panel::PlinthPopupMenuViewController*>(controller.get());
+        QTimer::singleShot(5000, &application,
+                           [dashboard] { dashboard->cardDetailPopup()->show(vantrel::panel::Card::cpu); });
+    }
     if (argc > 1) {
         QTimer::singleShot(static_cast<int>(std::atof(argv[1]) * 1000), &application, &QApplication::quit);
     }

@@ -78,7 +78,7 @@ def main():
     application_name = sys.argv[2] if attach else HOST_NAME
     bus = None if attach else subprocess.Popen([launcher, "--launch-immediately"])
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANGUAGE="en")
-    panel = None if attach else subprocess.Popen([host, "60"], env=environment)
+    panel = None if attach else subprocess.Popen([host, "60", "--cpu-details"], env=environment)
     try:
         application = None
         deadline = time.monotonic() + 30
@@ -126,6 +126,22 @@ def main():
         total = re.fullmatch(r"\((\d+)GB\)", ram[1])
         if not total or int(total.group(1)) < round(memory["MemTotal"] / 1073741824) - 1:
             fail("RAM total %r against MemTotal %d" % (ram[1], memory["MemTotal"]))
+
+        if not attach:
+            # The CPU card's detail, shown by the host after 5 s: its history graph
+            # tells in words what it draws, from the panel's own 2-second refresh.
+            graph = None
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline:
+                time.sleep(1)
+                graph = next((node for node, _ in walk(application) if node.name == "Last 10 minutes"), None)
+                if graph is not None and re.match(r"CPU load: now \d+%, highest \d+%", graph.description or ""):
+                    break
+            if graph is None:
+                fail("no history graph in the CPU card's details")
+            print("history graph:", graph.description)
+            if not re.match(r"CPU load: now \d+%, highest \d+%, no data for \d+ min$", graph.description):
+                fail("history graph describes itself as %r" % graph.description)
         print("PASS")
     finally:
         for process in (panel, bus):

@@ -1,11 +1,13 @@
 // vantrel_gallery <folder>: renders the dashboard, the classic panel and the
 // feature view, styled by each UI configuration file in each language that
-// uses it, on a light and a dark desktop, to <folder>/<file>_<language>.png.
+// uses it, on a light and a dark desktop, to <folder>/<file>_<language>.png,
+// and the card details beside each other to <folder>/<file>_<language>_details.png.
 // The dashboard keeps its light appearance on the dark desktop; the classic
 // panel follows the kit's theme.
 
-#include "GalleryDashboard.h"
+#include "GalleryCardDetails.h"
 #include "GalleryClassic.h"
+#include "GalleryDashboard.h"
 
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthPalette.h"
@@ -66,7 +68,24 @@ bool render(const std::filesystem::path& file, const std::string& language, bool
         x += panel->width() + 24;
     }
     backdrop.ensurePolished();
-    return backdrop.grab().save(QString::fromStdString(output.string()), "PNG");
+    if (!backdrop.grab().save(QString::fromStdString(output.string()), "PNG")) {
+        return false;
+    }
+
+    // The card details on the same desktop, in the popup's palette (the panel's).
+    QWidget detailsBackdrop;
+    detailsBackdrop.setLayoutDirection(backdrop.layoutDirection());
+    detailsBackdrop.setPalette(backdropPalette);
+    detailsBackdrop.setAutoFillBackground(true);
+    const auto sheet = gallery::makeCardDetailsSheet(detailsBackdrop);
+    sheet->setPalette(dark ? plinth::darkPalette() : plinth::lightPalette());
+    sheet->move(12, 12);
+    detailsBackdrop.setFixedSize(sheet->width() + 24, sheet->height() + 24);
+    detailsBackdrop.ensurePolished();
+    auto detailsOutput = output;
+    detailsOutput.replace_extension();
+    detailsOutput += "_details.png";
+    return detailsBackdrop.grab().save(QString::fromStdString(detailsOutput.string()), "PNG");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ constexpr std::string_view kSupplies = "/sys/class/power_supply";
 using Number = std::optional<std::int64_t> PowerSupply::*;
 using Text = std::optional<std::string> PowerSupply::*;
 
-constexpr std::array<std::pair<std::string_view, Number>, 13> kNumbers = {{
+constexpr std::array<std::pair<std::string_view, Number>, 16> kNumbers = {{
     {"ONLINE", &PowerSupply::online},
     {"ENERGY_NOW", &PowerSupply::energyNow},
     {"ENERGY_FULL", &PowerSupply::energyFull},
@@ -27,6 +27,9 @@ constexpr std::array<std::pair<std::string_view, Number>, 13> kNumbers = {{
     {"CHARGE_FULL_DESIGN", &PowerSupply::chargeFullDesign},
     {"POWER_NOW", &PowerSupply::powerNow},
     {"CURRENT_NOW", &PowerSupply::currentNow},
+    {"VOLTAGE_NOW", &PowerSupply::voltageNow},
+    {"VOLTAGE_MIN_DESIGN", &PowerSupply::voltageMinDesign},
+    {"CAPACITY", &PowerSupply::capacity},
     {"CYCLE_COUNT", &PowerSupply::cycleCount},
     {"TIME_TO_EMPTY_NOW", &PowerSupply::timeToEmptyNow},
     {"TIME_TO_FULL_NOW", &PowerSupply::timeToFullNow},

@@ -24,6 +24,9 @@ struct PowerSupply {
     std::optional<std::int64_t> chargeFullDesign; // µAh
     std::optional<std::int64_t> powerNow;         // µW drawn or fed
     std::optional<std::int64_t> currentNow;       // µA
+    std::optional<std::int64_t> voltageNow;       // µV
+    std::optional<std::int64_t> voltageMinDesign; // µV: what a charge in µAh is turned into energy with
+    std::optional<std::int64_t> capacity;         // percent, where the battery gives no energy or charge
     std::optional<std::int64_t> cycleCount;
     std::optional<std::int64_t> timeToEmptyNow; // seconds
     std::optional<std::int64_t> timeToFullNow;  // seconds

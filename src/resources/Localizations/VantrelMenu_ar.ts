@@ -178,5 +178,130 @@
         <extracomment>Action of the low-space notification that dismisses it. English: Not now</extracomment>
         <translation>ليس الآن</translation>
     </message>
+    <message>
+        <source>menu_detail_battery_label</source>
+        <extracomment>CPU detail popup and tray tooltip: caption before the battery's charge. English: Battery</extracomment>
+        <translation>البطارية</translation>
+    </message>
+    <message>
+        <source>menu_detail_ups_label</source>
+        <extracomment>Caption before the charge of an uninterruptible power supply, shown where the machine has no battery of its own. English: UPS</extracomment>
+        <translation>مزود الطاقة غير المنقطعة</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_charging_label</source>
+        <extracomment>Battery state. English: charging</extracomment>
+        <translation>قيد الشحن</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_discharging_label</source>
+        <extracomment>Battery state: the machine runs on the battery. English: discharging</extracomment>
+        <translation>قيد التفريغ</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_full_label</source>
+        <extracomment>Battery state. English: full</extracomment>
+        <translation>ممتلئة</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_not_charging_label</source>
+        <extracomment>Battery state: on mains power, but the battery is held where it is. English: plugged in, not charging</extracomment>
+        <translation>موصولة، لا تُشحن</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_unknown_label</source>
+        <extracomment>Battery state the battery does not report. English: state unknown</extracomment>
+        <translation>الحالة غير معروفة</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_to_empty_label</source>
+        <extracomment>Time until the battery is empty; %1 is hours and minutes, e.g. 2:05. English: %1 left</extracomment>
+        <translation>متبقٍ %1</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_to_full_label</source>
+        <extracomment>Time until the battery is full; %1 is hours and minutes, e.g. 1:10. English: full in %1</extracomment>
+        <translation>تمتلئ خلال %1</translation>
+    </message>
+    <message>
+        <source>menu_detail_battery_health_label</source>
+        <extracomment>Battery health: full capacity against the capacity when new; %1 is a percent, e.g. 92%. English: health %1</extracomment>
+        <translation>الحالة الصحية %1</translation>
+    </message>
+    <message>
+        <source>menu_detail_disk_activity_label</source>
+        <extracomment>Storage detail popup row: a disk's transfer rates; %1 is the disk's name (nvme0n1), %2 and %3 rates such as 1.5 MB/s. English: %1  read %2  write %3</extracomment>
+        <translation>%1  قراءة %2  كتابة %3</translation>
+    </message>
+    <message>
+        <source>menu_detail_pressure_label</source>
+        <extracomment>Detail popup row: how long tasks had to wait for a resource; %1 is the resource (CPU, memory, disk), %2 and %3 whole percents (3, or &lt;1). English: %1: tasks waited %2 % of the last 10 s, %3 % of the last 60 s</extracomment>
+        <translation>%1: انتظرت المهام %2 % من آخر 10 ث، و%3 % من آخر 60 ث</translation>
+    </message>
+    <message>
+        <source>menu_detail_pressure_cpu_label</source>
+        <extracomment>The resource tasks waited for: the processor. English: CPU</extracomment>
+        <translation>المعالج</translation>
+    </message>
+    <message>
+        <source>menu_detail_pressure_memory_label</source>
+        <extracomment>The resource tasks waited for: memory. English: Memory</extracomment>
+        <translation>الذاكرة</translation>
+    </message>
+    <message>
+        <source>menu_detail_pressure_io_label</source>
+        <extracomment>The resource tasks waited for: the disks. English: Disk</extracomment>
+        <translation>القرص</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_label</source>
+        <extracomment>Accessible name of the history graph in the card detail popup. English: Last 10 minutes</extracomment>
+        <translation>آخر 10 دقائق</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_cpu_label</source>
+        <extracomment>History graph: the line of the CPU load. English: CPU load</extracomment>
+        <translation>حمل المعالج</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_download_label</source>
+        <extracomment>History graph: the line of the download rate. English: Download</extracomment>
+        <translation>التنزيل</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_upload_label</source>
+        <extracomment>History graph: the line of the upload rate. English: Upload</extracomment>
+        <translation>الرفع</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_memory_label</source>
+        <extracomment>History graph: the line of the memory in use. English: Used memory</extracomment>
+        <translation>الذاكرة المستخدمة</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_no_data_label</source>
+        <extracomment>History graph: shown where nothing was recorded. English: No data</extracomment>
+        <translation>لا توجد بيانات</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_start_label</source>
+        <extracomment>History graph: label of the time axis' left end. English: 10 min ago</extracomment>
+        <translation>قبل 10 دقائق</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_now_label</source>
+        <extracomment>History graph: label of the time axis' right end. English: now</extracomment>
+        <translation>الآن</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_summary_label</source>
+        <extracomment>History graph's description for assistive technology; %1 is the figure (CPU load), %2 its latest value, %3 its highest. English: %1: now %2, highest %3</extracomment>
+        <translation>%1: الآن %2، الأعلى %3</translation>
+    </message>
+    <message>
+        <source>menu_detail_history_gap_label</source>
+        <extracomment>History graph's description: how much of the 10 minutes has no data; %1 is a number of minutes. English: no data for %1 min</extracomment>
+        <translation>لا توجد بيانات لمدة %1 دقيقة</translation>
+    </message>
 </context>
 </TS>

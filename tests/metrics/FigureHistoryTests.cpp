@@ -1,0 +1,96 @@
+// The figures' last ten minutes: samples of one moment merged, runs broken
+// where nothing was measured, the span forgotten behind it.
+
+#include "metrics/figures/FigureHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vantrel::figures {
+namespace {
+
+struct Clock {
+    double now = 1000.0;
+};
+
+HistorySample cpuAt(double time, double load)
+{
+    auto sample = emptySample(time);
+    sample.cpuLoad = load;
+    return sample;
+}
+
+TEST(FigureHistory, ReadingsOfOneMomentFillInEachOther)
+{
+    Clock clock;
+    FigureHistory history([&clock] { return clock.now; });
+    // The panel's refresh takes CPU and memory, the meter the rates, 0.3 s later.
+    auto refresh = emptySample(0.0);
+    refresh.cpuLoad = 12.0;
+    refresh.usedMemoryBytes = 4e9;
+    history.recordNow(refresh);
+    clock.now += 0.3;
+    auto meter = emptySample(0.0);
+    meter.downloadRate = 1024.0;
+    meter.uploadRate = 0.0;
+    history.recordNow(meter);
+
+    const auto samples = history.samples(clock.now);
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].time, 1000.0);
+    EXPECT_EQ(samples[0].cpuLoad, 12.0);
+    EXPECT_EQ(samples[0].usedMemoryBytes, 4e9);
+    EXPECT_EQ(samples[0].downloadRate, 1024.0);
+    EXPECT_EQ(samples[0].uploadRate, 0.0); // a measured 0 is kept, unlike an unknown
+    EXPECT_TRUE(history.hasData(HistoryFigure::uploadRate, clock.now));
+}
+
+TEST(FigureHistory, TimeWithoutReadingsIsAGapNotAZero)
+{
+    FigureHistory history([] { return 0.0; });
+    // Open for 20 s, closed for a minute, open again: two runs. The live icon's
+    // ticks (no rates) do not make a network run.
+    for (double time = 0.0; time <= 20.0; time += 2.0) {
+        history.record(cpuAt(time, 50.0));
+    }
+    for (double time = 80.0; time <= 90.0; time += 2.0) {
+        history.record(cpuAt(time, 10.0));
+    }
+    const auto samples = history.samples(90.0);
+    const auto runs = historyRuns(samples, HistoryFigure::cpuLoad);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].front().time, 0.0);
+    EXPECT_EQ(runs[0].back().time, 20.0);
+    EXPECT_EQ(runs[1].front().time, 80.0);
+    EXPECT_TRUE(historyRuns(samples, HistoryFigure::downloadRate).empty());
+    EXPECT_FALSE(history.hasData(HistoryFigure::downloadRate, 90.0));
+    // 30 of the 600 s were measured.
+    EXPECT_NEAR(coveredShare(runs, 90.0), 30.0 / 600.0, 1e-9);
+
+    // A tick a little late still continues its run; two missed ticks do not.
+    EXPECT_EQ(historyRuns({cpuAt(0, 1), cpuAt(4.9, 1)}, HistoryFigure::cpuLoad).size(), 1u);
+    EXPECT_EQ(historyRuns({cpuAt(0, 1), cpuAt(6.1, 1)}, HistoryFigure::cpuLoad).size(), 2u);
+}
+
+TEST(FigureHistory, KeepsTenMinutesAndStartsAfreshIfTheClockWentBack)
+{
+    FigureHistory history([] { return 0.0; });
+    for (double time = 0.0; time <= 1200.0; time += 2.0) {
+        history.record(cpuAt(time, time));
+    }
+    const auto samples = history.samples(1200.0);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(samples.front().time, 600.0);
+    EXPECT_EQ(samples.size(), 301u);
+    // Asked later, only what lies within the span before then.
+    EXPECT_EQ(history.samples(1500.0).front().time, 900.0);
+
+    history.record(cpuAt(10.0, 1.0));
+    ASSERT_EQ(history.samples(10.0).size(), 1u);
+    history.record(cpuAt(std::nan(""), 1.0));
+    EXPECT_EQ(history.samples(10.0).size(), 1u);
+}
+
+} // namespace
+} // namespace vantrel::figures
