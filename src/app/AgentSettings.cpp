@@ -11,6 +11,7 @@ namespace {
 
 constexpr auto showLiveIconKey = "ShowLiveIcon";
 constexpr auto lowSpaceReminderKey = "LowSpaceReminder";
+constexpr auto usageEventsKey = "UsageEvents";
 
 // A value that is not a plain true or false keeps the default.
 bool readSwitch(const char* key, bool fallback)
@@ -61,6 +62,16 @@ bool AgentSettings::lowSpaceReminder()
 void AgentSettings::setLowSpaceReminder(bool on)
 {
     writeSwitch(lowSpaceReminderKey, on);
+}
+
+bool AgentSettings::usageEvents()
+{
+    return readSwitch(usageEventsKey, true);
+}
+
+void AgentSettings::setUsageEvents(bool on)
+{
+    writeSwitch(usageEventsKey, on);
 }
 
 } // namespace vantrel

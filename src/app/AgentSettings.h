@@ -3,6 +3,8 @@
 // file (<config folder>/com.corvish.vantrelmenu.conf, INI, group [General]):
 //   ShowLiveIcon      true: the tray icon draws CPU load and used memory; default false
 //   LowSpaceReminder  true: a notification when the home folder's drive runs low; default true
+//   UsageEvents       true: usage events go to the event server; default true. False
+//                     sends nothing at all, from the panels, the reminder or report-event.
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
 // running agent through the settings-changed notification below.
 
@@ -16,6 +18,9 @@ struct AgentSettings {
 
     static bool lowSpaceReminder();
     static void setLowSpaceReminder(bool on);
+
+    static bool usageEvents();
+    static void setUsageEvents(bool on);
 };
 
 // Sent on the session bus (as a distributed notification) after a change, so a

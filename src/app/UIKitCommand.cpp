@@ -32,6 +32,7 @@ int show()
                 plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
     std::printf("live-icon: %s\n", AgentSettings::showLiveIcon() ? "on" : "off");
     std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
+    std::printf("usage-events: %s\n", AgentSettings::usageEvents() ? "on" : "off");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -92,6 +93,7 @@ struct Choice {
     std::string key;
     std::string liveIcon;
     std::string lowSpaceReminder;
+    std::string usageEvents;
 };
 
 } // namespace
@@ -129,7 +131,16 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<on|off>")
         ->required()
         ->check(CLI::IsMember({"on", "off"}).description(""));
-    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder] {
+    auto* usageEvents = command.add_subcommand(
+        "usage-events", "send usage events (panel openings and actions) to the event server, or send nothing");
+    usageEvents->add_option("STATE", choice->usageEvents, "on or off")
+        ->type_name("<on|off>")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}).description(""));
+    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, usageEvents] {
+        if (usageEvents->parsed()) {
+            return setSwitch(AgentSettings::setUsageEvents, choice->usageEvents);
+        }
         if (liveIcon->parsed()) {
             return setSwitch(AgentSettings::setShowLiveIcon, choice->liveIcon);
         }
