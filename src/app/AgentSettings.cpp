@@ -12,6 +12,7 @@ namespace {
 constexpr auto showLiveIconKey = "ShowLiveIcon";
 constexpr auto lowSpaceReminderKey = "LowSpaceReminder";
 constexpr auto recordHistoryKey = "RecordHistory";
+constexpr auto usageEventsKey = "UsageEvents";
 
 // A value that is not a plain true or false keeps the default.
 bool readSwitch(const char* key, bool fallback)
@@ -67,6 +68,16 @@ bool AgentSettings::recordHistory()
 std::optional<os::SettingsWriteFailure> AgentSettings::setRecordHistory(bool on)
 {
     return writeSwitch(recordHistoryKey, on);
+}
+
+bool AgentSettings::usageEvents()
+{
+    return readSwitch(usageEventsKey, true);
+}
+
+std::optional<os::SettingsWriteFailure> AgentSettings::setUsageEvents(bool on)
+{
+    return writeSwitch(usageEventsKey, on);
 }
 
 } // namespace vantrel

@@ -4,6 +4,8 @@
 //   ShowLiveIcon      true: the tray icon draws CPU load and used memory; default false
 //   LowSpaceReminder  true: a notification when the home folder's drive runs low; default true
 //   RecordHistory     true: the figures' history is recorded while the panel is closed too; default false
+//   UsageEvents       true: usage events go to the event server; default true. False
+//                     sends nothing at all, from the panels, the reminder or report-event.
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
 // running agent through the settings-changed notification below.
 
@@ -24,6 +26,9 @@ struct AgentSettings {
 
     static bool recordHistory();
     static std::optional<os::SettingsWriteFailure> setRecordHistory(bool on);
+
+    static bool usageEvents();
+    static std::optional<os::SettingsWriteFailure> setUsageEvents(bool on);
 };
 
 // Sent on the session bus (as a distributed notification) after a change, so a

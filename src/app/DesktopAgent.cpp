@@ -5,6 +5,7 @@
 #include "app/DesktopAdditions.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/PanelFactory.h"
+#include "app/UsageEventSwitch.h"
 #include "app/UsageEventWiring.h"
 #include "oslinux/desktop/DisplayServer.h"
 #include "oslinux/desktop/SessionBusName.h"
@@ -63,12 +64,14 @@ int runDesktopAgent(int argc, char** argv)
         eventMonitors = std::make_unique<ActivationLossEventMonitors>();
     }
     // One reporter for the agent's life, for the panels and the reminder alike: its
-    // worker builds the records in the order of the clicks.
+    // worker builds the records in the order of the clicks. The user's switch
+    // stands in front of it, so that switched off nothing is built or sent.
     const auto reporter = std::make_shared<const UsageEventReporter>(agentUsageEventReporter());
-    const panel::UsageEventReport reportUsageEvent = [reporter](std::string_view event, std::string_view eventInfo,
-                                                                std::string_view eventInfo1) {
-        reporter->reportUsageEvent(event, eventInfo, eventInfo1);
-    };
+    const UsageEventSwitch usageEvents;
+    const panel::UsageEventReport reportUsageEvent =
+        usageEvents.gated([reporter](std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) {
+            reporter->reportUsageEvent(event, eventInfo, eventInfo1);
+        });
     // The figures over time, for the agent's life: recorded only by what wakes anyway.
     figures::FigureHistory history;
     delegate = std::make_unique<AppDelegate>(chosenPanelFactory(reportUsageEvent, &history),

@@ -1,6 +1,7 @@
 #include "app/ReportEventCommand.h"
 
 #include "Services/LogService.h"
+#include "app/AgentSettings.h"
 #include "app/CommandDispatcher.h"
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"
@@ -23,9 +24,17 @@ struct Event {
     std::string info1;
 };
 
+// Distinct from a failed exchange (1): the user chose that nothing is sent.
+constexpr int usageEventsSwitchedOff = 3;
+
 int report(const Event& event)
 {
     CommandDispatcher dispatcher;
+    if (!AgentSettings::usageEvents()) {
+        std::fputs("vantrelmenu: usage events are switched off (vantrelmenu ui usage-events on); nothing was sent\n",
+                   stderr);
+        return usageEventsSwitchedOff;
+    }
 
     const auto settings = EventServerSettings::current();
     const auto record = usageEventRecord(event.name, event.info, event.info1, agentUsageEventSources());

@@ -34,6 +34,7 @@ int show()
     std::printf("live-icon: %s\n", AgentSettings::showLiveIcon() ? "on" : "off");
     std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
     std::printf("history: %s\n", AgentSettings::recordHistory() ? "on" : "off");
+    std::printf("usage-events: %s\n", AgentSettings::usageEvents() ? "on" : "off");
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -112,6 +113,7 @@ struct Choice {
     std::string liveIcon;
     std::string lowSpaceReminder;
     std::string history;
+    std::string usageEvents;
 };
 
 } // namespace
@@ -155,7 +157,16 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<on|off>")
         ->required()
         ->check(CLI::IsMember({"on", "off"}).description(""));
-    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, history] {
+    auto* usageEvents = command.add_subcommand(
+        "usage-events", "send usage events (panel openings and actions) to the event server, or send nothing");
+    usageEvents->add_option("STATE", choice->usageEvents, "on or off")
+        ->type_name("<on|off>")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}).description(""));
+    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, history, usageEvents] {
+        if (usageEvents->parsed()) {
+            return setSwitch(AgentSettings::setUsageEvents, choice->usageEvents);
+        }
         if (history->parsed()) {
             return setSwitch(AgentSettings::setRecordHistory, choice->history);
         }

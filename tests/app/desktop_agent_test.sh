@@ -3,7 +3,7 @@
 # tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
 # driven with xdotool, each case on a private session bus of its own.
 #   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
-# CASE: tray | quit | single-instance | status-notifier | atspi | classic | menu
+# CASE: tray | quit | single-instance | status-notifier | atspi | classic | menu | usage-events
 set -euo pipefail
 agent=$1 watcher=$2 artefacts=$3 case=$4 reader=${5:-}
 locator=$(cd "$(dirname "$0")" && pwd)/locate_over_atspi.py
@@ -274,6 +274,55 @@ status-notifier)
     fail "popover at $X,$Y (${WIDTH}x$HEIGHT), not at the pointer 600,300"
   dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate int32:0 int32:0
   eventually popover_hidden || fail "a second Activate did not close the popover"
+  ;;
+usage-events)
+  # The user's switch as the running agent follows it, against the test event
+  # server: an opening is stored while on; after `ui usage-events off` neither an
+  # opening nor report-event sends anything; switched on again, the next opening
+  # is stored. The events are told apart from other tests' by a user id of their own.
+  if [ -z "${VANTREL_TEST_EVENT_SERVER_URL:-}" ] || [ -z "${VANTREL_TEST_EVENT_SERVER_APP_ID:-}" ] || ! command -v curl >/dev/null; then
+    echo "no test event server (scripts/test starts one; see scripts/test-services.sh)"
+    exit 77
+  fi
+  export VANTREL_EVENT_SERVER_URL=$VANTREL_TEST_EVENT_SERVER_URL VANTREL_EVENT_SERVER_APP_ID=$VANTREL_TEST_EVENT_SERVER_APP_ID
+  user="usage-switch-$$-$RANDOM$RANDOM"
+  printf '[General]\ncom.corvish.vantrel.UserDefaults.UserIDKey=%s\n' "$user" \
+    >"$XDG_CONFIG_HOME/com.corvish.vantrel.UserDefaults.conf"
+  log=$XDG_DATA_HOME/com.corvish.vantrel/Logs/com.corvish.vantrel.log
+  stored() {
+    curl -s -G -H "X-Parse-Application-Id: $VANTREL_EVENT_SERVER_APP_ID" \
+      --data-urlencode "where={\"userID\":\"$user\"}" -d count=1 -d limit=0 \
+      "$VANTREL_EVENT_SERVER_URL/classes/McrEvent" | sed -n 's/.*"count":\([0-9]*\).*/\1/p'
+  }
+  stored_is() { [ "$(stored)" = "$1" ]; }
+  # The server may take a moment to store a post: up to 15 seconds.
+  stored_becomes() { eventually stored_is "$1" || eventually stored_is "$1" || eventually stored_is "$1"; }
+  open_and_close() {
+    settle
+    press_on_icon 1
+    eventually popover_shown || fail "a press on the icon did not map the popover"
+    press_on_icon 1
+    eventually popover_hidden || fail "a press on the icon while open did not close it"
+  }
+  start_agent
+  open_and_close
+  stored_becomes 1 || fail "an opening with usage events on stored $(stored) events, not 1"
+
+  "$agent" ui usage-events off | grep -qx "usage-events: off" || fail "ui usage-events off"
+  eventually grep -q "Usage events switched off" "$log" || fail "the running agent did not follow the switch"
+  open_and_close
+  status=0
+  message=$("$agent" report-event MenuAssistant:Open 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 3 ] || fail "report-event switched off exited $status, not 3"
+  grep -q "switched off" <<<"$message" || fail "report-event switched off said: $message"
+
+  "$agent" ui usage-events on | grep -qx "usage-events: on" || fail "ui usage-events on"
+  eventually grep -q "Usage events switched on" "$log" || fail "the running agent did not follow the switch back"
+  open_and_close
+  stored_becomes 2 || fail "after switching on again the server holds $(stored) events, not 2"
+  # Anything sent while off would have been posted before the last opening.
+  sleep 1
+  stored_is 2 || fail "events switched off reached the server: $(stored) stored"
   ;;
 *) fail "unknown case $case" ;;
 esac
