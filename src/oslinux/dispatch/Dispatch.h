@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string_view>
 
 namespace vantrel::dispatch {
@@ -42,6 +43,15 @@ public:
     virtual void asyncGlobal(Block block) = 0;
 
     virtual bool isMainThread() const = 0;
+
+    // Asked for once the program is ending. Long work on the global queue (a scan,
+    // a clean) takes the token when it is queued and stops between two steps, so
+    // that the exit need not wait for it.
+    std::stop_token stopToken() const { return stopping_.get_token(); }
+    void requestStop() { stopping_.request_stop(); }
+
+private:
+    std::stop_source stopping_;
 };
 
 // Runs a block so that nothing it throws goes further: what it threw is written
