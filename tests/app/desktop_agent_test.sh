@@ -158,7 +158,11 @@ while time.monotonic() < deadline:
 sys.exit(1)
 PYTHON
   files() { find "$XDG_CACHE_HOME" -type f | wc -l; }
-  eventually test "$(files)" -lt 19900 || fail "the clean did not start"
+  for _ in $(seq 1 300); do
+    [ "$(files)" -ge 19900 ] || break
+    sleep 0.1
+  done
+  [ "$(files)" -lt 19900 ] || fail "the clean did not start"
   started=$(date +%s%N)
   kill -TERM "$agent_pid"
   status=0
