@@ -13,14 +13,22 @@
 #include "oslinux/desktop/X11Desktop.h"
 #include "oslinux/dispatch/QtDispatcher.h"
 
+#include "Services/LogFacility.h"
 #include "Services/LogService.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace vantrel {
+namespace {
+
+// A logout kills what has not ended a few seconds after asking it to.
+constexpr int globalWorkWaitAtQuit = 800; // milliseconds
+
+} // namespace
 
 int runDesktopAgent(int argc, char** argv)
 {
@@ -82,10 +90,18 @@ int runDesktopAgent(int argc, char** argv)
     auto additions =
         std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent, history);
     const int status = QApplication::exec();
+    // A scan or a clean on the global queue ends at its next file; whatever
+    // else runs there (an upload waiting on the network) is not waited for long.
+    dispatcher.requestStop();
     additions.reset();
     delegate->applicationWillTerminate();
     delegate.reset();
-    dispatcher.waitForGlobalWork();
+    if (!dispatcher.waitForGlobalWork(globalWorkWaitAtQuit)) {
+        logError("Work still ran in the background at quit; the agent ends without it.");
+        LogServiceConfigure::shared().log->flush();
+        // Returning would destroy what that work still uses, and the pool would wait for it.
+        std::_Exit(status);
+    }
     return status;
 }
 

@@ -36,6 +36,7 @@ constexpr std::string_view kCleanJunkFilesResultEvent = "MenuAssistant:CleanJunk
 constexpr const char* kStartScanLog = "Assistant Menu: Start Scan Junk Files";
 constexpr const char* kScanDoneLog = "Assistant Menu: Junk Files Scan Done";
 constexpr const char* kCleanErrorLog = "Junk Files Clean Error: ";
+constexpr const char* kCleanStoppedLog = "Junk Files Clean stopped at quit: ";
 
 std::string localized(const char* key)
 {
@@ -98,7 +99,7 @@ ClassicPanelServices withDefaults(ClassicPanelServices services)
     }
     if (!services.cleanJunkFile) {
         services.cleanJunkFile = [](const std::vector<vigil::FileModel>& files) {
-            return vigil::JunkFileScanService::cleanJunkFile(files);
+            return vigil::JunkFileScanService::cleanJunkFile(files, dispatch::current().stopToken());
         };
     }
     if (!services.junkFolderURLs) {
@@ -109,10 +110,16 @@ ClassicPanelServices withDefaults(ClassicPanelServices services)
     }
     if (!services.log) {
         services.log = [](LogLevel level, const std::string& text) {
-            if (level == LogLevel::error) {
+            switch (level) {
+            case LogLevel::error:
                 logError(text);
-            } else {
+                break;
+            case LogLevel::info:
+                logInfo(text);
+                break;
+            case LogLevel::debug:
                 logDebug(text);
+                break;
             }
         };
     }
@@ -450,15 +457,20 @@ void PopupMenuViewController::cleanJunkFilesAction(QAbstractButton& sender)
     // Deleting many thousand files takes seconds: on a worker, so the desktop
     // panel stays responsive. The steps the user sees keep their order.
     state.cleanRunning = true;
-    dispatch::current().asyncGlobal([weak = weakSelf(), files, clean = services_.cleanJunkFile, state = &state] {
-        CleanResult result = clean(*files);
-        dispatch::current().asyncAfterMain(kResultDelay, [weak, state, result = std::move(result)] {
-            state->cleanRunning = false;
-            if (const auto self = weak.lock()) {
-                (*self)->showCleanResult(result);
+    dispatch::current().asyncGlobal(
+        [weak = weakSelf(), files, clean = services_.cleanJunkFile, log = services_.log, state = &state] {
+            CleanResult result = clean(*files);
+            if (result.first == vigil::JunkFileScanService::DeleteStatus::stopped) {
+                // The agent is quitting: the main loop will not show this result, so say here what was done.
+                log(LogLevel::info, kCleanStoppedLog + result.second);
             }
+            dispatch::current().asyncAfterMain(kResultDelay, [weak, state, result = std::move(result)] {
+                state->cleanRunning = false;
+                if (const auto self = weak.lock()) {
+                    (*self)->showCleanResult(result);
+                }
+            });
         });
-    });
 }
 
 void PopupMenuViewController::showCleanResult(const CleanResult& result)

@@ -3,7 +3,7 @@
 # tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
 # driven with xdotool, each case on a private session bus of its own.
 #   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
-# CASE: tray | quit | single-instance | status-notifier | atspi | classic | menu | usage-events
+# CASE: tray | quit | single-instance | status-notifier | atspi | classic | menu | usage-events | quit-mid-clean
 set -euo pipefail
 agent=$1 watcher=$2 artefacts=$3 case=$4 reader=${5:-}
 locator=$(cd "$(dirname "$0")" && pwd)/locate_over_atspi.py
@@ -172,6 +172,71 @@ menu)
   timeout 5 tail --pid="$agent_pid" -f /dev/null || fail "Quit did not end the agent"
   wait "$agent_pid" || status=$?
   [ "$status" -eq 0 ] || fail "Quit: status $status"
+  ;;
+quit-mid-clean)
+  # SIGTERM while the classic panel cleans on a slow disk (every unlink 3 ms): the
+  # agent ends within about a second, and its log says what the clean did.
+  launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] && /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "no AT-SPI (scripts/setup --tests)"; exit 77; }
+  [ -n "${VANTREL_SLOW_UNLINK:-}" ] || fail "VANTREL_SLOW_UNLINK names no library"
+  "$launcher" --launch-immediately &
+  pids+=($!)
+  sleep 0.5
+  export XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en
+  for folder in $(seq 1 20); do
+    mkdir -p "$XDG_CACHE_HOME/app$folder"
+    (cd "$XDG_CACHE_HOME/app$folder" && seq 1 1000 | xargs touch)
+  done
+  "$agent" ui panel classic >/dev/null || fail "ui panel classic"
+  LD_PRELOAD=$VANTREL_SLOW_UNLINK "$agent" >"$XDG_RUNTIME_DIR/agent.out" 2>&1 &
+  agent_pid=$!
+  pids+=("$agent_pid")
+  eventually one_icon || { cat "$XDG_RUNTIME_DIR/agent.out" >&2; fail "the icon did not appear in the tray"; }
+  press_on_icon 1
+  eventually popover_shown || fail "a press on the icon did not map the popover"
+  /usr/bin/python3 - <<'PYTHON' || fail "could not press the enabled clean button"
+import sys, time, pyatspi
+def button(node):
+    for child in node:
+        if child is None:
+            continue
+        if child.getRoleName() == "push button" and child.name == "Clean junk files":
+            return child
+        found = button(child)
+        if found is not None:
+            return found
+    return None
+deadline = time.monotonic() + 30
+while time.monotonic() < deadline:
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.name == "vantrelmenu":
+            clean = button(application)
+            if clean is not None and clean.getState().contains(pyatspi.STATE_SENSITIVE):
+                clean.queryAction().doAction(0)
+                sys.exit(0)
+    time.sleep(0.3)
+sys.exit(1)
+PYTHON
+  files() { find "$XDG_CACHE_HOME" -type f | wc -l; }
+  for _ in $(seq 1 300); do
+    [ "$(files)" -ge 19900 ] || break
+    sleep 0.1
+  done
+  [ "$(files)" -lt 19900 ] || fail "the clean did not start"
+  started=$(date +%s%N)
+  kill -TERM "$agent_pid"
+  status=0
+  timeout 5 tail --pid="$agent_pid" -f /dev/null || fail "SIGTERM did not end the agent within 5 s"
+  wait "$agent_pid" || status=$?
+  took=$((($(date +%s%N) - started) / 1000000))
+  [ "$status" -eq 0 ] || fail "SIGTERM: status $status"
+  [ "$took" -le 2000 ] || fail "the agent took $took ms to end"
+  left=$(files)
+  [ "$left" -gt 0 ] || fail "the clean was not stopped: nothing left"
+  log="$XDG_DATA_HOME/com.corvish.vantrel/Logs/com.corvish.vantrel.log"
+  grep -q "Junk Files Clean stopped at quit: Deleted [0-9,]* files .*Stopped with [0-9,]* files left" "$log" ||
+    fail "the log does not say what the clean did: $(tail -5 "$log")"
+  echo "ended $took ms after SIGTERM with $left files left"
   ;;
 atspi)
   # The open panel read as a screen reader reads it, against /proc and statvfs.

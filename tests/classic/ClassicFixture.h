@@ -61,7 +61,10 @@ protected:
             releaseFinish = std::move(finish);
         };
         services.log = [this](LogLevel level, const std::string& text) {
-            log.push_back(std::string(level == LogLevel::error ? "error " : "debug ") + text);
+            log.push_back(std::string(level == LogLevel::error  ? "error "
+                                      : level == LogLevel::info ? "info "
+                                                                : "debug ") +
+                          text);
         };
         services.terminate = [this] { log.push_back("terminate"); };
         services.state = &state;

@@ -65,5 +65,24 @@ TEST_F(RealJunkCard, CleanDeletesTheCachedFilesKeepsALinkToAFileOutsideAndShowsT
     EXPECT_EQ(state.junkFileList->size(), 1U);
 }
 
+TEST_F(RealJunkCard, ACleanAskedToStopAtQuitEndsBeforeItsFilesAndLogsWhatItDid)
+{
+    settings.write("home/.cache/a.bin", std::string(3000, 'a'));
+    settings.write("home/.cache/b.bin", std::string(2000, 'b'));
+    auto controller = makeController();
+    controller->viewWillAppear();
+    clock.runUntilIdle();
+    ASSERT_TRUE(controller->outlets().junkFilesCleanButton->isEnabled());
+
+    log.clear();
+    controller->outlets().junkFilesCleanButton->click();
+    clock.requestStop(); // the agent quits while the clean waits for its worker
+    clock.runUntilIdle();
+    EXPECT_TRUE(fs::exists(cache() / "a.bin"));
+    EXPECT_TRUE(fs::exists(cache() / "b.bin"));
+    ASSERT_EQ(log.size(), 2U);
+    EXPECT_EQ(log[1], "info Junk Files Clean stopped at quit: Deleted 0 files (Zero KB). Stopped with 2 files left.");
+}
+
 } // namespace
 } // namespace vantrel::testing

@@ -117,3 +117,37 @@ TEST(QtDispatcher, GlobalWorkThatThrowsIsContained)
     ASSERT_EQ(systemLog.size(), 4u);
     EXPECT_NE(systemLog.front().find("a scan's own fault"), std::string::npos) << systemLog.front();
 }
+
+// At quit, global work is asked to stop and waited for only so long: work that
+// heeds the stop ends at once, work that does not is left behind.
+TEST(QtDispatcher, GlobalWorkIsAskedToStopAndWaitedForOnlySoLong)
+{
+    int argc = 1;
+    char name[] = "oslinux_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QtDispatcher dispatcher;
+
+    std::atomic<bool> heedingStarted{false};
+    dispatcher.asyncGlobal([&, stop = dispatcher.stopToken()] {
+        heedingStarted = true;
+        while (!stop.stop_requested()) {
+            QThread::usleep(200);
+        }
+    });
+    while (!heedingStarted) {
+        QThread::usleep(200);
+    }
+    dispatcher.requestStop();
+    EXPECT_TRUE(dispatcher.waitForGlobalWork(10000));
+
+    std::atomic<bool> release{false};
+    dispatcher.asyncGlobal([&] {
+        while (!release) {
+            QThread::usleep(200);
+        }
+    });
+    EXPECT_FALSE(dispatcher.waitForGlobalWork(50));
+    release = true;
+    EXPECT_TRUE(dispatcher.waitForGlobalWork(10000));
+}

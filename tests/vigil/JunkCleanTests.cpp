@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <stop_token>
+#include <thread>
 
 using namespace vantrel;
 using vantrel::testing::JunkHome;
@@ -135,6 +137,7 @@ TEST(JunkClean, KeepsEveryFileChangedSinceTheScan)
     const auto file = [&](const char* name) { return home.write(fs::path("home/.cache") / name, "original"); };
     const auto appended = file("appended");
     const auto rewritten = file("rewritten");
+    const auto restamped = file("restamped");
     const auto replaced = file("replaced");
     const auto linked = file("linked");
     const auto folder = file("folder");
@@ -142,9 +145,13 @@ TEST(JunkClean, KeepsEveryFileChangedSinceTheScan)
     const auto unchanged = file("unchanged");
     const auto outsideFile = home.write("outside/target", "original");
     const auto files = home.scan();
-    ASSERT_EQ(files.size(), 7u);
+    ASSERT_EQ(files.size(), 8u);
 
     std::ofstream(appended, std::ios::app) << "more";
+    // Same size, and the modification time put back: only the status-change time tells.
+    const auto restampedTime = fs::last_write_time(restamped);
+    std::ofstream(restamped) << "ORIGINAL";
+    fs::last_write_time(restamped, restampedTime);
     std::ofstream(rewritten) << "ORIGINAL"; // same size, new content and time
     fs::last_write_time(rewritten, fs::last_write_time(rewritten) + std::chrono::seconds(10));
     const auto replacedTime = fs::last_write_time(replaced);
@@ -159,15 +166,146 @@ TEST(JunkClean, KeepsEveryFileChangedSinceTheScan)
 
     const auto report = vigil::cleanFiles(files);
     EXPECT_EQ(report.deletedFiles, 1u);
-    EXPECT_EQ(report.keptChanged, 5u);
+    EXPECT_EQ(report.keptChanged, 6u);
     EXPECT_EQ(report.alreadyGone, 1u);
     EXPECT_EQ(report.failures(), 0u);
-    for (const auto& kept : {appended, rewritten, replaced, linked, folder, outsideFile}) {
+    for (const auto& kept : {appended, rewritten, restamped, replaced, linked, folder, outsideFile}) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
     }
     EXPECT_FALSE(fs::exists(unchanged));
     EXPECT_EQ(vigil::describeClean(report),
-              "Deleted 1 file (8 bytes). Kept 5 files that changed since the scan. 1 file already gone.");
+              "Deleted 1 file (8 bytes). Kept 6 files that changed since the scan. 1 file already gone.");
+}
+
+namespace {
+
+std::size_t filesBelow(const fs::path& folder)
+{
+    std::size_t count = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        count += it->is_regular_file() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(JunkClean, AFolderMovedOutOfTheCacheIsNotEmptiedAtItsNewPlace)
+{
+    struct Case {
+        const char* moved; // below the home, as the scan saw it
+        bool duringTheClean;
+    };
+    const Case cases[] = {
+        {".cache/mid/deep", false}, {".cache/mid", false}, {".cache", false},
+        {".cache/mid/deep", true},  {".cache/mid", true},  {".cache", true},
+    };
+    for (const auto& [moved, duringTheClean] : cases) {
+        SCOPED_TRACE(std::string(moved) + (duringTheClean ? " during the clean" : " before the clean"));
+        JunkHome home;
+        for (int i = 0; i < 20; ++i) {
+            home.write("home/.cache/mid/deep/f" + std::to_string(i) + ".bin", "x");
+        }
+        home.write("home/.cache/a.bin", "a");
+        const auto files = home.scan();
+        ASSERT_EQ(files.size(), 21u);
+
+        const auto source = home.home() / moved;
+        const auto destination = home.outside() / "Documents/moved";
+        fs::create_directories(destination.parent_path());
+        std::size_t filesWhenMoved = 0;
+        const auto move = [&] {
+            fs::rename(source, destination);
+            filesWhenMoved = filesBelow(destination);
+        };
+        int calls = 0;
+        vigil::CleanOptions options{.threads = 1};
+        if (duringTheClean) {
+            options.beforeRemoving = [&](const vigil::FileModel&) {
+                if (++calls == 3) {
+                    move();
+                }
+            };
+        } else {
+            move();
+        }
+        const auto report = vigil::cleanFiles(files, options);
+        EXPECT_GT(filesWhenMoved, 0u);
+        EXPECT_EQ(filesBelow(destination), filesWhenMoved);
+        EXPECT_EQ(report.deletedFiles + report.keptChanged + report.alreadyGone + report.keptRefused, 21u);
+        EXPECT_EQ(report.failures() - report.keptRefused, 0u);
+    }
+}
+
+TEST(JunkClean, AFolderMovedOutWhileTheCleanRunsLosesAtMostTheFileEachThreadIsDeleting)
+{
+    // No rename can be kept from landing between the last check and the unlink: each
+    // thread may lose the one file it is deleting then, never the rest of the folder.
+    constexpr unsigned threads = 4;
+    constexpr int rounds = 12;
+    int caughtMidClean = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        JunkHome home;
+        for (int folder = 0; folder < 4; ++folder) {
+            for (int i = 0; i < 1500; ++i) {
+                home.write("home/.cache/big/d" + std::to_string(folder) + "/f" + std::to_string(i), "x");
+            }
+        }
+        const auto files = home.scan();
+        ASSERT_EQ(files.size(), 6000u);
+        const auto destination = home.outside() / "Documents/big";
+        fs::create_directories(destination.parent_path());
+
+        std::size_t filesWhenMoved = 0;
+        std::jthread mover([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500 + 700 * round));
+            fs::rename(home.cache() / "big", destination);
+            filesWhenMoved = filesBelow(destination);
+        });
+        const auto report = vigil::cleanFiles(files, {.threads = threads});
+        mover.join();
+        if (report.keptChanged > 0) {
+            ++caughtMidClean;
+        }
+        EXPECT_LE(filesWhenMoved - filesBelow(destination), threads)
+            << "deleted " << report.deletedFiles << ", kept " << report.keptChanged;
+    }
+    // Most rounds must have moved the folder while the clean ran, or the test shows nothing.
+    EXPECT_GE(caughtMidClean, rounds / 2);
+}
+
+TEST(JunkClean, AStopEndsTheCleanBetweenTwoFilesAndCountsWhatIsLeft)
+{
+    JunkHome home;
+    for (int i = 0; i < 30; ++i) {
+        home.write("home/.cache/sub" + std::to_string(i % 3) + "/f" + std::to_string(i), "xx");
+    }
+    const auto files = home.scan();
+    ASSERT_EQ(files.size(), 30u);
+    std::stop_source stop;
+    int calls = 0;
+    const auto report = vigil::cleanFiles(
+        files, {.threads = 1, .stop = stop.get_token(), .beforeRemoving = [&](const vigil::FileModel&) {
+                    if (++calls == 8) {
+                        stop.request_stop();
+                    }
+                }});
+    EXPECT_EQ(report.deletedFiles, 7u);
+    EXPECT_EQ(report.left, 23u);
+    EXPECT_EQ(filesBelow(home.cache()), 23u);
+    EXPECT_EQ(vigil::describeClean(report), "Deleted 7 files (14 bytes). Stopped with 23 files left.");
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    const auto [status, message] = JunkFileScanService::cleanJunkFile(files, stopped.get_token());
+    EXPECT_EQ(status, Status::stopped);
+    EXPECT_EQ(message, "Deleted 0 files (Zero KB). Stopped with 30 files left.");
+    EXPECT_EQ(
+        vigil::scanFolders({{home.cache(), vigil::JunkRule::everyFile}}, {.stop = stopped.get_token()}).files.size(),
+        0u);
 }
 
 TEST(JunkClean, NeverCrossesIntoAFileSystemMountedInsideTheCache)

@@ -5,6 +5,7 @@
 
 #include "platform/Vigil/JunkCleaner.h"
 #include "platform/Vigil/JunkFileScanService.h"
+#include "platform/Vigil/JunkFolderCheck.h"
 #include "platform/Vigil/JunkScanner.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 
 using namespace vantrel;
 using vantrel::testing::JunkHome;
@@ -61,7 +64,13 @@ TEST(JunkFolders, FoldersThatAreNotTheUsersOwnCacheAreRefusedWithTheReason)
     fs::create_symlink("/etc", home.outside() / "link-to-etc");
     fs::create_symlink(home.outside() / "link-to-etc", home.outside() / "link-to-link");
     fs::create_symlink(worldWritable, home.outside() / "others-link");
+    // Another user's link on the way to a folder of the user's, directly or in an own link's target.
+    home.write("outside/own/cache/file.bin", "junk");
+    fs::create_symlink(home.outside() / "own", home.outside() / "others-mid");
+    fs::create_symlink(home.outside() / "others-mid", home.outside() / "own-link-via-others");
+    fs::create_symlink(home.outside() / "others-mid/cache", home.outside() / "own-link-through-others");
     if (root) {
+        ASSERT_EQ(::lchown((home.outside() / "others-mid").c_str(), nobody, nobody), 0);
         // The private group of root is root's; a group of others makes the write permission a risk.
         ASSERT_EQ(::chown(groupWritable.c_str(), 0, nobody), 0);
         ASSERT_EQ(::chown(othersFolder.c_str(), nobody, nobody), 0);
@@ -92,6 +101,9 @@ TEST(JunkFolders, FoldersThatAreNotTheUsersOwnCacheAreRefusedWithTheReason)
         {othersFolder, "owned by another user", true},
         {home.outside() / "others-link", "a link owned by another user", true},
         {"/root", "a system folder", true},
+        {home.outside() / "others-mid/cache", "a link owned by another user", true},
+        {home.outside() / "own-link-via-others/cache", "a link owned by another user", true},
+        {home.outside() / "own-link-through-others", "a link owned by another user", true},
     };
     for (const auto& [path, reason, onlyAsRoot] : cases) {
         if (onlyAsRoot && !root) {
@@ -113,6 +125,15 @@ TEST(JunkFolders, TheUsersOwnFoldersOutsideTheHomeAndAMovedCacheAreScannedAndCle
     {
         os::ScopedRoots roots(rootsOf(home, {{"XDG_CACHE_HOME", (home.outside() / "tmp-cache").string()}}));
         EXPECT_EQ(home.relativePaths(home.scan()), std::set<std::string>{"outside/tmp-cache/a.bin"});
+    }
+    // The user's own links on the way are followed.
+    fs::create_symlink(home.outside(), home.outside() / "own-mid");
+    fs::create_symlink("own-mid/tmp-cache", home.outside() / "own-link");
+    for (const auto& cache : {home.outside() / "own-mid/tmp-cache", home.outside() / "own-link"}) {
+        SCOPED_TRACE(cache);
+        const auto report = vigil::scanFolders({{cache, vigil::JunkRule::everyFile}});
+        EXPECT_TRUE(report.refusedFolders.empty()) << report.refusedFolders.front().reason;
+        EXPECT_EQ(report.files.size(), 1u);
     }
 
     // The cache moved to another disk, the user's link left in its place.
@@ -180,26 +201,136 @@ TEST(JunkFolders, TheCommandCleansNothingInASystemFolderMountedElsewhere)
     if (::geteuid() != 0 || std::system("command -v unshare >/dev/null") != 0) {
         GTEST_SKIP() << "needs root and unshare for a private mount";
     }
+    struct Case {
+        const char* systemFolder;
+        const char* reason;
+    };
+    const Case cases[] = {{"/etc", "a system folder"},
+                          {"/etc/ssl", "inside a system folder"},
+                          {"/usr/share/doc", "inside a system folder"}};
+    for (const auto& [systemFolder, reason] : cases) {
+        SCOPED_TRACE(systemFolder);
+        JunkHome home;
+        const auto bound = home.outside() / "bound";
+        fs::create_directories(bound);
+        // Read-only, in a mount namespace of its own: even a broken check could delete nothing.
+        const std::string command =
+            "unshare --mount sh -c 'mount --make-rprivate / && mount -o bind,ro \"$3\" \"$0\" && "
+            "exec env HOME=\"$1\" XDG_CACHE_HOME=\"$0\" \"$2\" junk clean --yes' '" +
+            bound.string() + "' '" + home.home().string() + "' '" + VANTREL_AGENT_BINARY + "' '" + systemFolder +
+            "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 4096> chunk{};
+        for (std::size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+            output.append(chunk.data(), count);
+        }
+        const int status = ::pclose(pipe);
+        if (contains(output, "mount:") || contains(output, "unshare:")) {
+            GTEST_SKIP() << "mounting is not permitted here: " << output;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        EXPECT_TRUE(contains(output, bound.string() + ": not scanned: " + reason)) << output;
+        EXPECT_TRUE(contains(output, "Nothing to clean.")) << output;
+    }
+}
+
+TEST(JunkFolders, WhereABindMountComesFromDecidesWhetherItIsASystemFolder)
+{
+    // A plain layout, and an ostree one whose users' homes live in /var/home, bound to /home.
+    const auto plain = os::mountEntriesOfMountTable("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                                    "2 1 8:2 / /home rw - ext4 /dev/sda2 rw\n"
+                                                    "3 1 0:30 / /tmp rw - tmpfs tmpfs rw\n"
+                                                    "4 3 8:1 /usr/share/doc/bash /tmp/bound rw - ext4 /dev/sda1 rw\n"
+                                                    "5 3 8:2 /alice /tmp/alice rw - ext4 /dev/sda2 rw\n"
+                                                    "6 3 8:1 /etc/with\\040blank /tmp/blank rw - ext4 /dev/sda1 rw\n");
+    const auto ostree = os::mountEntriesOfMountTable(
+        "10 1 259:3 /ostree/deploy/fedora/deploy/abc.0 / rw - xfs /dev/nvme0n1p3 rw\n"
+        "11 10 259:3 /ostree/deploy/fedora/deploy/abc.0/usr /usr ro - xfs /dev/nvme0n1p3 rw\n"
+        "12 10 259:3 /ostree/deploy/fedora/var /var rw - xfs /dev/nvme0n1p3 rw\n"
+        "13 10 259:3 /ostree/deploy/fedora/var/home /home rw - xfs /dev/nvme0n1p3 rw\n"
+        "14 10 259:3 /ostree/deploy/fedora/deploy/abc.0/etc/ssh /srv/ssh rw - xfs /dev/nvme0n1p3 rw\n");
+    const auto placeOf = [](const std::vector<os::MountEntry>& mounts, std::uint64_t id, const char* path) {
+        const auto place = vigil::fileSystemPlace(mounts, id, path);
+        EXPECT_TRUE(place) << path;
+        return place.value_or(vigil::FileSystemPlace{});
+    };
+    const std::vector<vigil::FileSystemPlace> plainTrees{placeOf(plain, 1, "/etc"), placeOf(plain, 1, "/usr"),
+                                                         placeOf(plain, 1, "/var")};
+    const std::vector<vigil::FileSystemPlace> plainOpen{placeOf(plain, 1, "/var/tmp"), placeOf(plain, 1, "/var/home")};
+    const std::vector<vigil::FileSystemPlace> ostreeTrees{placeOf(ostree, 10, "/etc"), placeOf(ostree, 11, "/usr"),
+                                                          placeOf(ostree, 12, "/var")};
+    const std::vector<vigil::FileSystemPlace> ostreeOpen{placeOf(ostree, 12, "/var/tmp"),
+                                                         placeOf(ostree, 12, "/var/home")};
+    struct Case {
+        bool ostreeLayout;
+        std::uint64_t mountId;
+        const char* folder;
+        bool system;
+    };
+    const Case cases[] = {
+        {false, 4, "/tmp/bound/cache", true},
+        {false, 6, "/tmp/blank", true},
+        {false, 5, "/tmp/alice/.cache", false},
+        {false, 2, "/home/alice/.cache", false},
+        {false, 3, "/tmp/mine", false},
+        {false, 1, "/var/lib/x", true},
+        {false, 1, "/var/home/alice", false},
+        {true, 13, "/home/alice/.cache", false},
+        {true, 12, "/var/home/alice/.cache", false},
+        {true, 12, "/var/tmp/mine", false},
+        {true, 12, "/var/lib/x", true},
+        {true, 14, "/srv/ssh", true},
+    };
+    for (const auto& [ostreeLayout, mountId, folder, system] : cases) {
+        SCOPED_TRACE(folder);
+        const auto place = placeOf(ostreeLayout ? ostree : plain, mountId, folder);
+        EXPECT_EQ(vigil::liesInsideSystemTree(place, ostreeLayout ? ostreeTrees : plainTrees,
+                                              ostreeLayout ? ostreeOpen : plainOpen),
+                  system);
+    }
+    EXPECT_FALSE(vigil::fileSystemPlace(plain, 99, "/tmp/x"));
+    EXPECT_FALSE(vigil::fileSystemPlace(plain, 2, "/tmp/x"));
+}
+
+TEST(JunkFolders, RootCleansOnlyInItsHomeAndTheTemporaryFolders)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the rule is root's";
+    }
     JunkHome home;
-    fs::create_directories(home.outside() / "etc");
-    // /etc itself, read-only, in a mount namespace of its own: even a broken check could delete nothing.
-    const std::string command = "unshare --mount sh -c 'mount --make-rprivate / && mount -o bind,ro /etc \"$0\" && "
-                                "exec env HOME=\"$1\" XDG_CACHE_HOME=\"$0\" \"$2\" junk clean --yes' '" +
-                                (home.outside() / "etc").string() + "' '" + home.home().string() + "' '" +
-                                VANTREL_AGENT_BINARY + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> chunk{};
-    for (std::size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        output.append(chunk.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    if (contains(output, "mount:") || contains(output, "unshare:")) {
-        GTEST_SKIP() << "mounting is not permitted here: " << output;
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_TRUE(contains(output, (home.outside() / "etc").string() + ": not scanned: a system folder")) << output;
-    EXPECT_TRUE(contains(output, "Nothing to clean.")) << output;
+    // A root-owned 0755 folder neither in root's home nor in a temporary folder: the build tree.
+    std::string pattern = (fs::current_path() / "junk-root-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path elsewhere = pattern;
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removal(&elsewhere, [](const fs::path* path) {
+        std::error_code error;
+        fs::remove_all(*path, error);
+    });
+    fs::permissions(elsewhere, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    const auto file = elsewhere / "junk.bin";
+    std::ofstream(file) << "junk";
+
+    const auto report = vigil::scanFolders({{elsewhere, vigil::JunkRule::everyFile}});
+    ASSERT_EQ(report.refusedFolders.size(), 1u);
+    EXPECT_EQ(report.refusedFolders.front().reason, "outside root's home and the temporary folders");
+
+    // A scan record of the file, as if an earlier check had let it through: the clean checks again.
+    std::error_code error;
+    const auto folder = os::openFolder(elsewhere, error);
+    const auto folderStatus = os::statusOf(folder, error);
+    const auto fileStatus = os::statusAt(folder, "junk.bin", error);
+    ASSERT_TRUE(folderStatus && fileStatus);
+    const vigil::FileModel model{.fileSize = fileStatus->identity.size,
+                                 .name = "junk.bin",
+                                 .folder = std::make_shared<const vigil::ScannedFolder>(
+                                     vigil::ScannedFolder{.name = elsewhere.string(),
+                                                          .device = folderStatus->identity.device,
+                                                          .inode = folderStatus->identity.inode}),
+                                 .identity = fileStatus->identity};
+    EXPECT_EQ(vigil::cleanFiles({model}).keptRefused, 1u);
+    EXPECT_TRUE(fs::exists(file));
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string_view>
 
 namespace vantrel::dispatch {
@@ -47,6 +48,15 @@ public:
     // are measured with, since a timer's block may run later than it was due.
     // The steady clock here; a virtual clock answers with its own time.
     virtual double monotonicSeconds() const;
+
+    // Asked for once the program is ending. Long work on the global queue (a scan,
+    // a clean) takes the token when it is queued and stops between two steps, so
+    // that the exit need not wait for it.
+    std::stop_token stopToken() const { return stopping_.get_token(); }
+    void requestStop() { stopping_.request_stop(); }
+
+private:
+    std::stop_source stopping_;
 };
 
 // Runs a block so that nothing it throws goes further: what it threw is written

@@ -143,4 +143,9 @@ void QtDispatcher::waitForGlobalWork()
     pool_->waitForDone();
 }
 
+bool QtDispatcher::waitForGlobalWork(int milliseconds)
+{
+    return pool_->waitForDone(milliseconds);
+}
+
 } // namespace vantrel::dispatch

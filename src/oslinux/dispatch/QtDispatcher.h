@@ -24,6 +24,8 @@ public:
 
     // Waits until the global pool has no work left (used at shutdown and in tests).
     void waitForGlobalWork();
+    // The same for at most `milliseconds`; false when work still runs then.
+    bool waitForGlobalWork(int milliseconds);
 
 private:
     class QtTimer;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace vantrel::os {
 namespace {
@@ -56,14 +57,14 @@ EntryKind kindOfEntryType(unsigned char type)
 }
 
 constexpr unsigned statusFields =
-    STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_MNT_ID;
 constexpr int locationOpenFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 std::optional<FileStatus> statusFromStatx(int folder, const char* name, int flags, std::error_code& error)
 {
     error.clear();
     struct statx record {};
-    if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, statusFields, &record) != 0) {
+    if (::statx(folder, name, flags | AT_NO_AUTOMOUNT, statusFields, &record) != 0) {
         error = lastError();
         return std::nullopt;
     }
@@ -80,6 +81,7 @@ std::optional<FileStatus> statusFromStatx(int folder, const char* name, int flag
         .owner = record.stx_uid,
         .group = record.stx_gid,
         .permissions = static_cast<std::uint32_t>(record.stx_mode & 07777),
+        .mountId = (record.stx_mask & STATX_MNT_ID) != 0 ? record.stx_mnt_id : 0,
     };
 }
 
@@ -116,12 +118,17 @@ FileDescriptor openSubfolder(const FileDescriptor& parent, std::string_view name
 
 std::optional<FileStatus> statusOf(const FileDescriptor& handle, std::error_code& error)
 {
-    return statusFromStatx(handle.get(), "", AT_EMPTY_PATH, error);
+    return statusFromStatx(handle.get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, error);
 }
 
 std::optional<FileStatus> statusAt(const FileDescriptor& folder, std::string_view name, std::error_code& error)
 {
-    return statusFromStatx(folder.get(), name.data(), 0, error);
+    return statusFromStatx(folder.get(), name.data(), AT_SYMLINK_NOFOLLOW, error);
+}
+
+std::optional<FileStatus> statusAtPath(const std::filesystem::path& path, std::error_code& error)
+{
+    return statusFromStatx(AT_FDCWD, path.c_str(), 0, error);
 }
 
 FileDescriptor openFolderAt(const FileDescriptor& parent, const std::filesystem::path& path, std::error_code& error)
@@ -152,6 +159,45 @@ FileDescriptor openParentLocation(const FileDescriptor& folder, std::error_code&
         error = lastError();
     }
     return FileDescriptor(descriptor);
+}
+
+FileDescriptor openSubfolderLocation(const FileDescriptor& parent, std::string_view name, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::openat(parent.get(), name.data(), locationOpenFlags | O_NOFOLLOW);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileDescriptor(descriptor);
+}
+
+FileDescriptor openLinkAt(const FileDescriptor& parent, std::string_view name, std::error_code& error)
+{
+    error.clear();
+    const int descriptor = ::openat(parent.get(), name.data(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = lastError();
+    }
+    return FileDescriptor(descriptor);
+}
+
+std::optional<std::filesystem::path> kernelPathOf(const FileDescriptor& handle, std::error_code& error)
+{
+    error.clear();
+    const auto link = "/proc/self/fd/" + std::to_string(handle.get());
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length < 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(length) >= target.size() || target.front() != '/') {
+        // Too long, or not a path at all: a folder that was removed, or one outside this process's root.
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    return std::filesystem::path(target);
 }
 
 FileDescriptor openLink(const std::filesystem::path& path, std::error_code& error)

@@ -46,6 +46,8 @@ struct FileStatus {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint32_t permissions = 0;
+    // The kernel's identifier of the mount the entry lies in (the first field of mountinfo).
+    std::uint64_t mountId = 0;
 };
 
 // Opens a folder by path; a symbolic link as the last component is refused (ELOOP).
@@ -62,6 +64,9 @@ std::optional<FileStatus> statusOf(const FileDescriptor& handle, std::error_code
 // The status of `name` inside `folder`, not following a link.
 std::optional<FileStatus> statusAt(const FileDescriptor& folder, std::string_view name, std::error_code& error);
 
+// The status of what `path` leads to now, every link on the way followed.
+std::optional<FileStatus> statusAtPath(const std::filesystem::path& path, std::error_code& error);
+
 // Opens `path` inside `parent` (relative to it, or absolute) as a folder; links on the
 // way are followed, a link as the last component is refused (ELOOP).
 FileDescriptor openFolderAt(const FileDescriptor& parent, const std::filesystem::path& path, std::error_code& error);
@@ -73,8 +78,17 @@ FileDescriptor openFolderLocation(const std::filesystem::path& path, std::error_
 // The folder holding `folder` ("..", a location handle); the root's parent is the root.
 FileDescriptor openParentLocation(const FileDescriptor& folder, std::error_code& error);
 
+// A location handle (see openFolderLocation) on the folder `name` inside `parent`; a
+// symbolic link there is refused (ELOOP), anything not a folder too (ENOTDIR).
+FileDescriptor openSubfolderLocation(const FileDescriptor& parent, std::string_view name, std::error_code& error);
+
 // A handle on a symbolic link itself (O_PATH | O_NOFOLLOW), for its status and its target.
 FileDescriptor openLink(const std::filesystem::path& path, std::error_code& error);
+// The same for the link `name` inside `parent`.
+FileDescriptor openLinkAt(const FileDescriptor& parent, std::string_view name, std::error_code& error);
+
+// The path the kernel has for an open folder, as this process sees the file tree.
+std::optional<std::filesystem::path> kernelPathOf(const FileDescriptor& handle, std::error_code& error);
 
 // The target text of the link open at `link` (see openLink).
 std::optional<std::string> linkTarget(const FileDescriptor& link, std::error_code& error);

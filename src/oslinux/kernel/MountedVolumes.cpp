@@ -5,10 +5,14 @@
 #include "oslinux/files/UserFolders.h"
 #include "oslinux/kernel/SystemFiles.h"
 
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace vantrel::os {
 namespace {
@@ -137,6 +141,36 @@ std::optional<MountedVolume> parseMountLine(std::string_view line)
     return MountedVolume{unescapedOctal(parts[4]), std::string(*(separator + 1)), unescapedOctal(*(separator + 2))};
 }
 
+std::optional<std::uint64_t> wholeNumber(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw"
+std::optional<MountEntry> parseMountEntry(std::string_view line)
+{
+    const auto parts = fields(line);
+    if (parts.size() < 5 || !parts[3].starts_with('/') || !parts[4].starts_with('/')) {
+        return std::nullopt;
+    }
+    const auto colon = parts[2].find(':');
+    const auto id = wholeNumber(parts[0]);
+    const auto major = colon == std::string_view::npos ? std::nullopt : wholeNumber(parts[2].substr(0, colon));
+    const auto minor = colon == std::string_view::npos ? std::nullopt : wholeNumber(parts[2].substr(colon + 1));
+    if (!id || !major || !minor) {
+        return std::nullopt;
+    }
+    return MountEntry{.mountId = *id,
+                      .device = makedev(static_cast<unsigned>(*major), static_cast<unsigned>(*minor)),
+                      .root = unescapedOctal(parts[3]),
+                      .mountPoint = unescapedOctal(parts[4])};
+}
+
 std::filesystem::path canonicalUnderRoot(std::string_view absolutePath)
 {
     std::error_code error;
@@ -222,6 +256,29 @@ bool holds(std::string_view mountPoint, std::string_view folder)
 }
 
 } // namespace
+
+std::vector<MountEntry> mountEntriesOfMountTable(std::string_view contents)
+{
+    std::vector<MountEntry> entries;
+    std::string_view rest = contents;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        if (auto entry = parseMountEntry(rest.substr(0, end))) {
+            entries.push_back(std::move(*entry));
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return entries;
+}
+
+std::optional<std::vector<MountEntry>> mountEntries()
+{
+    const auto contents = readSystemFile("/proc/self/mountinfo", 16 * 1024 * 1024);
+    if (!contents) {
+        return std::nullopt;
+    }
+    return mountEntriesOfMountTable(*contents);
+}
 
 std::vector<MountedVolume> visibleVolumesOfMountTable(std::string_view contents)
 {

@@ -22,6 +22,20 @@ struct MountedVolume {
     std::string source;         // "/dev/nvme0n1p2", "server:/export"
 };
 
+// One mount as /proc/self/mountinfo lists it, hidden ones included.
+struct MountEntry {
+    std::uint64_t mountId = 0;
+    std::uint64_t device = 0; // the file system's device (makedev of the major:minor field)
+    std::string root;         // the file system's folder seen at the mount point: "/", or a subfolder for a bind
+    std::string mountPoint;   // where this process sees it
+};
+
+// Every mount listed in the text of /proc/self/mountinfo, in the kernel's order.
+std::vector<MountEntry> mountEntriesOfMountTable(std::string_view contents);
+
+// Absent when the mount table cannot be read.
+std::optional<std::vector<MountEntry>> mountEntries();
+
 // The volumes listed in the text of /proc/self/mountinfo, the hidden ones left
 // out, in the kernel's order.
 std::vector<MountedVolume> visibleVolumesOfMountTable(std::string_view contents);

@@ -4,6 +4,8 @@
 #include "platform/Vigil/FolderQueue.h"
 #include "platform/Vigil/JunkFolderCheck.h"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -17,7 +19,7 @@ struct FolderPlan {
     std::vector<FolderPlan*> subfolders;
 };
 
-enum class Refusal { changed, gone, permission, other, notJunkFolder };
+enum class Refusal { changed, gone, permission, other, notJunkFolder, stopped };
 
 Refusal refusalOf(const std::error_code& error)
 {
@@ -44,6 +46,7 @@ void add(CleanReport& total, const CleanReport& part)
     total.permissionDenied += part.permissionDenied;
     total.otherErrors += part.otherErrors;
     total.keptRefused += part.keptRefused;
+    total.left += part.left;
 }
 
 void count(CleanReport& report, Refusal refusal, std::size_t files)
@@ -64,21 +67,54 @@ void count(CleanReport& report, Refusal refusal, std::size_t files)
     case Refusal::notJunkFolder:
         report.keptRefused += files;
         break;
+    case Refusal::stopped:
+        report.left += files;
+        break;
     }
 }
 
-// Every file below a folder that is not entered is counted with the reason.
-void refuse(CleanReport& report, const FolderPlan& plan, Refusal refusal)
+// Every file below a folder that is not entered, from its `firstFile` on, is counted with the reason.
+void refuse(CleanReport& report, const FolderPlan& plan, Refusal refusal, std::size_t firstFile = 0)
 {
-    count(report, refusal, plan.files.size());
+    count(report, refusal, plan.files.size() - std::min(firstFile, plan.files.size()));
     for (const FolderPlan* sub : plan.subfolders) {
         refuse(report, *sub, refusal);
     }
 }
 
-struct CleanWork {
+// A folder the clean holds open, and the way down to it: the scanned folder is
+// reached by its path, every other folder by its name inside the one above.
+struct HeldFolder {
     const FolderPlan* plan = nullptr;
-    os::FileDescriptor handle; // open on the folder's current occupant, not yet checked
+    std::shared_ptr<const HeldFolder> parent; // none for a scanned folder
+    os::FileDescriptor handle;
+};
+
+bool standsWhereScanned(const os::FileStatus& status, const ScannedFolder& folder)
+{
+    return status.kind == os::EntryKind::directory && status.identity.device == folder.device &&
+           status.identity.inode == folder.inode;
+}
+
+// Whether every folder from the scanned one down to `held` still stands where
+// the scan found it. Checked from the top down, so the last look, at the folder's
+// own name in its parent, comes right before the caller's unlink.
+bool chainIsIntact(const HeldFolder& held)
+{
+    std::error_code error;
+    if (!held.parent) {
+        const auto status = os::statusAtPath(held.plan->folder->name, error);
+        return status && standsWhereScanned(*status, *held.plan->folder);
+    }
+    if (!chainIsIntact(*held.parent)) {
+        return false;
+    }
+    const auto status = os::statusAt(held.parent->handle, held.plan->folder->name, error);
+    return status && standsWhereScanned(*status, *held.plan->folder);
+}
+
+struct CleanWork {
+    std::shared_ptr<const HeldFolder> held; // open on the folder's current occupant, not yet checked
 };
 
 // A thread that has gone this deep on its own hands further folders to the queue.
@@ -86,7 +122,7 @@ constexpr unsigned ownDepthLimit = 64;
 
 class Clean {
 public:
-    explicit Clean(const std::vector<FileModel>& files)
+    Clean(const std::vector<FileModel>& files, CleanOptions options) : options_(std::move(options))
     {
         for (const auto& file : files) {
             if (!file.folder) {
@@ -107,7 +143,8 @@ public:
             } else if (!access.allowed()) {
                 refuse(report_, *top, refusalOf(access.error));
             } else {
-                queue_.add(CleanWork{top, std::move(access.handle)});
+                queue_.add(CleanWork{std::make_shared<const HeldFolder>(
+                    HeldFolder{.plan = top, .parent = nullptr, .handle = std::move(access.handle)})});
             }
         }
         queue_.runOnThreads(threads, [this] { work(); });
@@ -135,7 +172,7 @@ private:
         CleanReport report;
         CleanWork next;
         while (queue_.take(next)) {
-            visit(*next.plan, next.handle, report, 0);
+            visit(next.held, report, 0);
             next = CleanWork{};
             queue_.finish();
         }
@@ -143,56 +180,88 @@ private:
         add(report_, report);
     }
 
-    void visit(const FolderPlan& plan, const os::FileDescriptor& handle, CleanReport& report, unsigned depth)
+    bool stopRequested() const { return options_.stop.stop_requested(); }
+
+    void visit(const std::shared_ptr<const HeldFolder>& held, CleanReport& report, unsigned depth)
     {
+        const FolderPlan& plan = *held->plan;
+        if (stopRequested()) {
+            refuse(report, plan, Refusal::stopped);
+            return;
+        }
         std::error_code error;
-        const auto status = os::statusOf(handle, error);
+        const auto status = os::statusOf(held->handle, error);
         if (!status) {
             refuse(report, plan, refusalOf(error));
             return;
         }
         // The scanned folder itself may be a mount root; a folder below it may not.
         const bool mountedOver = status->mountRoot && plan.folder->parent;
-        if (status->kind != os::EntryKind::directory || status->identity.device != plan.folder->device ||
-            status->identity.inode != plan.folder->inode || mountedOver) {
+        if (!standsWhereScanned(*status, *plan.folder) || mountedOver) {
             refuse(report, plan, Refusal::changed);
             return;
         }
-        for (const FileModel* file : plan.files) {
-            remove(handle, *file, report);
+        for (std::size_t index = 0; index < plan.files.size(); ++index) {
+            const FileModel& file = *plan.files[index];
+            if (options_.beforeRemoving) {
+                options_.beforeRemoving(file);
+            }
+            if (stopRequested()) {
+                refuse(report, plan, Refusal::stopped, index);
+                return;
+            }
+            // Moved away (or anything on the way renamed) since the last file: nothing more goes here.
+            if (!remove(*held, file, report)) {
+                refuse(report, plan, Refusal::changed, index);
+                return;
+            }
         }
         for (const FolderPlan* sub : plan.subfolders) {
-            auto subHandle = os::openSubfolder(handle, sub->folder->name, error);
+            if (stopRequested()) {
+                refuse(report, *sub, Refusal::stopped);
+                continue;
+            }
+            auto subHandle = os::openSubfolder(held->handle, sub->folder->name, error);
             if (!subHandle.isOpen()) {
                 refuse(report, *sub, refusalOf(error));
-            } else if (depth < ownDepthLimit && queue_.isCrowded()) {
-                visit(*sub, subHandle, report, depth + 1);
+                continue;
+            }
+            auto subHeld = std::make_shared<const HeldFolder>(
+                HeldFolder{.plan = sub, .parent = held, .handle = std::move(subHandle)});
+            if (depth < ownDepthLimit && queue_.isCrowded()) {
+                visit(subHeld, report, depth + 1);
             } else {
-                queue_.add(CleanWork{sub, std::move(subHandle)});
+                queue_.add(CleanWork{std::move(subHeld)});
             }
         }
     }
 
-    static void remove(const os::FileDescriptor& folder, const FileModel& file, CleanReport& report)
+    // False when the folder no longer lies where the scan found it (the file is then not counted).
+    static bool remove(const HeldFolder& folder, const FileModel& file, CleanReport& report)
     {
         std::error_code error;
-        const auto status = os::statusAt(folder, file.name, error);
+        const auto status = os::statusAt(folder.handle, file.name, error);
         if (!status) {
             count(report, refusalOf(error), 1);
-            return;
+            return true;
         }
         if (status->kind != os::EntryKind::regularFile || status->identity != file.identity || status->mountRoot) {
             ++report.keptChanged;
-            return;
+            return true;
         }
-        if (!os::removeFileAt(folder, file.name, error)) {
+        if (!chainIsIntact(folder)) {
+            return false;
+        }
+        if (!os::removeFileAt(folder.handle, file.name, error)) {
             count(report, refusalOf(error), 1);
-            return;
+            return true;
         }
         ++report.deletedFiles;
         report.deletedBytes += status->identity.size;
+        return true;
     }
 
+    const CleanOptions options_;
     CleanReport report_;
     std::unordered_map<const ScannedFolder*, FolderPlan> plans_;
     std::vector<FolderPlan*> scannedFolders_;
@@ -209,7 +278,8 @@ std::string files(std::size_t count)
 
 CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options)
 {
-    return Clean(files).run(workerCount(options.threads));
+    const unsigned threads = workerCount(options.threads);
+    return Clean(files, std::move(options)).run(threads);
 }
 
 std::string describeClean(const CleanReport& report)
@@ -230,6 +300,9 @@ std::string describeClean(const CleanReport& report)
     }
     if (report.keptRefused > 0) {
         text += " Kept " + files(report.keptRefused) + " in folders that are not your own cache or log folders.";
+    }
+    if (report.left > 0) {
+        text += " Stopped with " + files(report.left) + " left.";
     }
     return text;
 }

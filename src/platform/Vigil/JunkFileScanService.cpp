@@ -17,7 +17,8 @@ void JunkFileScanService::scanJunkFile(std::vector<std::string> urls, ScanFinish
 
 void JunkFileScanService::scanJunkFolders(std::vector<std::string> urls, ReportFinish finish)
 {
-    dispatch::current().asyncGlobal([urls = std::move(urls), finish = std::move(finish)] {
+    auto& dispatcher = dispatch::current();
+    dispatcher.asyncGlobal([urls = std::move(urls), finish = std::move(finish), stop = dispatcher.stopToken()] {
         ScanReport report;
         try {
             std::vector<JunkFolder> folders;
@@ -29,7 +30,7 @@ void JunkFileScanService::scanJunkFolders(std::vector<std::string> urls, ReportF
                     notFolders.push_back(RefusedFolder{.folder = url, .reason = "not a local folder"});
                 }
             }
-            report = scanFolders(folders);
+            report = scanFolders(folders, ScanOptions{.stop = stop});
             report.refusedFolders.insert(report.refusedFolders.begin(), notFolders.begin(), notFolders.end());
         } catch (const std::exception&) {
             // Out of memory or threads: an empty result rather than no answer at all.
@@ -42,17 +43,25 @@ void JunkFileScanService::scanJunkFolders(std::vector<std::string> urls, ReportF
 std::pair<JunkFileScanService::DeleteStatus, std::string>
 JunkFileScanService::cleanJunkFile(const std::vector<FileModel>& cleanFiles)
 {
+    return cleanJunkFile(cleanFiles, std::stop_token());
+}
+
+std::pair<JunkFileScanService::DeleteStatus, std::string>
+JunkFileScanService::cleanJunkFile(const std::vector<FileModel>& cleanFiles, std::stop_token stop)
+{
     if (cleanFiles.empty()) {
         return {DeleteStatus::completed, "Nothing to clean."};
     }
     CleanReport report;
     try {
-        report = vigil::cleanFiles(cleanFiles);
+        report = vigil::cleanFiles(cleanFiles, CleanOptions{.stop = std::move(stop)});
     } catch (const std::exception& failure) {
         return {DeleteStatus::failed, std::string("The clean stopped: ") + failure.what()};
     }
     auto status = DeleteStatus::completed;
-    if (report.failures() > 0) {
+    if (report.stopped()) {
+        status = DeleteStatus::stopped;
+    } else if (report.failures() > 0) {
         status = report.deletedFiles > 0 ? DeleteStatus::partiallyFailed : DeleteStatus::failed;
     }
     return {status, describeClean(report)};
@@ -74,6 +83,8 @@ std::string_view caseName(JunkFileScanService::DeleteStatus status)
         return "completed";
     case JunkFileScanService::DeleteStatus::partiallyFailed:
         return "partiallyFailed";
+    case JunkFileScanService::DeleteStatus::stopped:
+        return "stopped";
     case JunkFileScanService::DeleteStatus::failed:
         break;
     }

@@ -7,6 +7,7 @@
 #include "platform/Vigil/JunkScanner.h"
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@ public:
         completed,       // every file was deleted, or kept because it changed or vanished since the scan
         partiallyFailed, // some files were deleted, others could not be
         failed,          // files could not be deleted and none was
+        stopped,         // asked to stop (the agent is quitting) before every file was reached
     };
 
     using ScanFinish = std::function<void(std::vector<FileModel> files)>;
@@ -28,7 +30,8 @@ public:
     // On a worker of the global queue: scans the folders named by `urls` (file
     // URLs or absolute paths; anything else is left out) and calls `finish`
     // exactly once, on that worker, with what it found (dispatch::onMainThread
-    // brings it to the main thread).
+    // brings it to the main thread). Once the dispatcher is asked to stop, the
+    // scan ends between two entries and hands on what it found so far.
     static void scanJunkFile(std::vector<std::string> urls, ScanFinish finish);
 
     // The same scan, with the whole report: also the folders it refused and why
@@ -38,12 +41,15 @@ public:
     // Deletes the files of a scan, synchronously; the message says what was
     // deleted and what was kept and why.
     static std::pair<DeleteStatus, std::string> cleanJunkFile(const std::vector<FileModel>& cleanFiles);
+    // The same, ending between two files once `stop` is asked for.
+    static std::pair<DeleteStatus, std::string> cleanJunkFile(const std::vector<FileModel>& cleanFiles,
+                                                              std::stop_token stop);
 
     // The user's junk folders as file URLs, for scanJunkFile.
     static std::vector<std::string> userJunkFolderURLs();
 };
 
-// "completed", "partiallyFailed", "failed".
+// "completed", "partiallyFailed", "failed", "stopped".
 std::string_view caseName(JunkFileScanService::DeleteStatus status);
 // "Vigil.JunkFileScanService.DeleteStatus." followed by the case name.
 std::string qualifiedName(JunkFileScanService::DeleteStatus status);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <string_view>
 
 namespace vantrel::vigil {
@@ -16,6 +18,8 @@ namespace {
 
 // Deeper than any real tree; a walk up that goes on longer is not trusted.
 constexpr int deepestWalkUp = 4096;
+// Links a path may pass through, as the kernel's own limit.
+constexpr int mostLinksOnTheWay = 40;
 
 // Refused with everything inside them.
 constexpr std::string_view systemTrees[] = {"/etc", "/usr",   "/var",   "/boot",   "/opt", "/srv",  "/bin", "/sbin",
@@ -126,7 +130,160 @@ bool isLinkAt(const os::FileDescriptor& parent, const std::filesystem::path& pat
     return status && status->kind == os::EntryKind::symbolicLink;
 }
 
+// A folder reached by a walk, or why the walk stopped.
+struct Walk {
+    os::FileDescriptor folder; // a location handle; closed when the walk stopped
+    std::string refusal;
+    std::error_code error;
+
+    void stop(std::error_code cause)
+    {
+        folder = {};
+        error = cause;
+    }
+};
+
+// Walks `path` (absolute, or relative to `start`) one component at a time to the
+// folder it names, following a link on the way only when the user or root owns it.
+Walk walkTo(const os::FileDescriptor& start, const std::filesystem::path& path, std::uint32_t user, int& linksLeft)
+{
+    Walk walk;
+    std::deque<std::string> parts;
+    for (const auto& part : path.relative_path()) {
+        parts.push_back(part.string());
+    }
+    walk.folder = path.is_absolute() ? os::openFolderLocation("/", walk.error)
+                                     : os::openSubfolderLocation(start, ".", walk.error);
+    while (!parts.empty() && walk.folder.isOpen()) {
+        const std::string part = std::move(parts.front());
+        parts.pop_front();
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            walk.folder = os::openParentLocation(walk.folder, walk.error);
+            continue;
+        }
+        auto next = os::openSubfolderLocation(walk.folder, part, walk.error);
+        if (next.isOpen()) {
+            walk.folder = std::move(next);
+            continue;
+        }
+        if (walk.error != std::errc::too_many_symbolic_link_levels && walk.error != std::errc::not_a_directory) {
+            walk.stop(walk.error);
+            return walk;
+        }
+        std::error_code error;
+        const auto link = os::openLinkAt(walk.folder, part, error);
+        const auto linkStatus = link.isOpen() ? os::statusOf(link, error) : std::nullopt;
+        if (!linkStatus || linkStatus->kind != os::EntryKind::symbolicLink) {
+            walk.stop(error ? error : walk.error);
+            return walk;
+        }
+        if (linkStatus->owner != user && linkStatus->owner != 0) {
+            walk.refusal = "a link owned by another user";
+            walk.stop({});
+            return walk;
+        }
+        const auto target = --linksLeft < 0 ? std::nullopt : os::linkTarget(link, error);
+        if (!target) {
+            walk.stop(error ? error : std::make_error_code(std::errc::too_many_symbolic_link_levels));
+            return walk;
+        }
+        const std::filesystem::path targetPath(*target);
+        const auto relative = targetPath.relative_path();
+        std::vector<std::string> targetParts;
+        for (const auto& targetPart : relative) {
+            targetParts.push_back(targetPart.string());
+        }
+        parts.insert(parts.begin(), targetParts.begin(), targetParts.end());
+        if (targetPath.is_absolute()) {
+            walk.folder = os::openFolderLocation("/", walk.error);
+        }
+    }
+    return walk;
+}
+
+// A last component the walk cannot open on its own: the folder itself is reached by the walk.
+bool namesNoEntry(const std::string& last)
+{
+    return last.empty() || last == "." || last == "..";
+}
+
+// Opens `path` (relative to `start`) for reading; a link as its last component is refused (ELOOP).
+os::FileDescriptor openLast(const os::FileDescriptor& start, const std::filesystem::path& path, std::uint32_t user,
+                            int& linksLeft, Walk& walk)
+{
+    const std::string last = path.filename().string();
+    walk = walkTo(start, namesNoEntry(last) ? path : path.parent_path(), user, linksLeft);
+    if (!walk.folder.isOpen()) {
+        return {};
+    }
+    return os::openSubfolder(walk.folder, namesNoEntry(last) ? "." : last, walk.error);
+}
+
+std::optional<FileSystemPlace> placeOf(const std::optional<std::vector<os::MountEntry>>& mounts,
+                                       const os::FileDescriptor& handle, const os::FileStatus& status)
+{
+    std::error_code error;
+    const auto path = mounts && status.mountId != 0 ? os::kernelPathOf(handle, error) : std::nullopt;
+    if (!path) {
+        return std::nullopt;
+    }
+    return fileSystemPlace(*mounts, status.mountId, *path);
+}
+
+void addPlace(std::vector<FileSystemPlace>& places, const std::optional<std::vector<os::MountEntry>>& mounts,
+              std::string_view path)
+{
+    std::error_code error;
+    const auto handle = os::openFolderLocation(os::systemPath(path), error);
+    const auto status = handle.isOpen() ? os::statusOf(handle, error) : std::nullopt;
+    if (!status) {
+        return;
+    }
+    if (auto place = placeOf(mounts, handle, *status)) {
+        places.push_back(std::move(*place));
+    }
+}
+
+bool liesAtOrIn(const FileSystemPlace& folder, const FileSystemPlace& tree)
+{
+    if (folder.device != tree.device) {
+        return false;
+    }
+    const auto relative = folder.path.lexically_relative(tree.path);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 } // namespace
+
+std::optional<FileSystemPlace> fileSystemPlace(const std::vector<os::MountEntry>& mounts, std::uint64_t mountId,
+                                               const std::filesystem::path& path)
+{
+    const auto mount = std::find_if(mounts.begin(), mounts.end(),
+                                    [&](const os::MountEntry& entry) { return entry.mountId == mountId; });
+    if (mount == mounts.end()) {
+        return std::nullopt;
+    }
+    const auto below = path.lexically_normal().lexically_relative(std::filesystem::path(mount->mountPoint));
+    if (below.empty() || *below.begin() == "..") {
+        return std::nullopt;
+    }
+    return FileSystemPlace{.device = mount->device,
+                           .path = (std::filesystem::path(mount->root) / below).lexically_normal()};
+}
+
+bool liesInsideSystemTree(const FileSystemPlace& folder, const std::vector<FileSystemPlace>& systemTrees,
+                          const std::vector<FileSystemPlace>& openInsideTrees)
+{
+    const auto in = [&](const FileSystemPlace& tree) { return liesAtOrIn(folder, tree); };
+    const auto strictlyIn = [&](const FileSystemPlace& tree) {
+        return liesAtOrIn(folder, tree) && folder.path.lexically_normal() != tree.path.lexically_normal();
+    };
+    return std::any_of(systemTrees.begin(), systemTrees.end(), in) &&
+           std::none_of(openInsideTrees.begin(), openInsideTrees.end(), strictlyIn);
+}
 
 std::optional<std::vector<FolderIdentity>> ancestorsOf(const os::FileDescriptor& folder, std::error_code& error)
 {
@@ -172,6 +329,13 @@ JunkFolderCheck::JunkFolderCheck() : user_(::geteuid())
     for (const auto path : temporaryFolders) {
         addSystemFolder(rootsPlaces_, path);
     }
+    mounts_ = os::mountEntries();
+    for (const auto path : systemTrees) {
+        addPlace(systemTreePlaces_, mounts_, path);
+    }
+    for (const auto path : openInsideTrees) {
+        addPlace(openInsideTreePlaces_, mounts_, path);
+    }
     addSystemFolder(rootsPlaces_, "/run/user/0");
 
     const auto entry = passwordEntry(user_);
@@ -215,13 +379,22 @@ JunkFolderAccess JunkFolderCheck::open(const std::filesystem::path& folder) cons
 {
     JunkFolderAccess access;
     const auto path = withoutTrailingSeparator(folder);
-    auto handle = os::openFolder(path, access.error);
+    int linksLeft = mostLinksOnTheWay;
+    std::error_code error;
+    const auto workingFolder = os::openFolderLocation(".", error);
+    Walk walk;
+    auto handle = openLast(workingFolder, path, user_, linksLeft, walk);
+    access.error = walk.error;
+    if (!walk.refusal.empty()) {
+        access.refusal = std::move(walk.refusal);
+        return access;
+    }
     // A link at the folder itself (refused with ELOOP, or ENOTDIR for a folder open): followed once, if it is the
     // user's.
-    if (!handle.isOpen() &&
+    if (!handle.isOpen() && walk.folder.isOpen() &&
         (access.error == std::errc::too_many_symbolic_link_levels || access.error == std::errc::not_a_directory)) {
-        std::error_code error;
-        const auto link = os::openLink(path, error);
+        const auto last = path.filename().string();
+        const auto link = os::openLinkAt(walk.folder, last, error);
         const auto linkStatus = link.isOpen() ? os::statusOf(link, error) : std::nullopt;
         if (!linkStatus || linkStatus->kind != os::EntryKind::symbolicLink) {
             access.error = error ? error : access.error;
@@ -232,14 +405,21 @@ JunkFolderAccess JunkFolderCheck::open(const std::filesystem::path& folder) cons
             return access;
         }
         const auto target = os::linkTarget(link, error);
-        const auto parent = os::openFolderLocation(path.parent_path(), error);
-        if (!target || !parent.isOpen()) {
+        if (!target) {
             access.error = error;
             return access;
         }
-        handle = os::openFolderAt(parent, *target, access.error);
-        if (access.error == std::errc::too_many_symbolic_link_levels ||
-            (access.error == std::errc::not_a_directory && isLinkAt(parent, *target))) {
+        const auto targetPath = withoutTrailingSeparator(*target);
+        Walk targetWalk;
+        handle = openLast(walk.folder, targetPath, user_, linksLeft, targetWalk);
+        access.error = targetWalk.error;
+        if (!targetWalk.refusal.empty()) {
+            access.refusal = std::move(targetWalk.refusal);
+            return access;
+        }
+        if (!handle.isOpen() && targetWalk.folder.isOpen() &&
+            (access.error == std::errc::too_many_symbolic_link_levels ||
+             (access.error == std::errc::not_a_directory && isLinkAt(targetWalk.folder, targetPath.filename())))) {
             access.refusal = "a link to a link";
             return access;
         }
@@ -252,7 +432,6 @@ JunkFolderAccess JunkFolderCheck::open(const std::filesystem::path& folder) cons
         return access;
     }
     access.status = *status;
-    std::error_code error;
     auto ancestors = ancestorsOf(handle, error);
     if (!ancestors) {
         access.refusal = "where it lies cannot be checked (" + error.message() + ")";
@@ -263,8 +442,18 @@ JunkFolderAccess JunkFolderCheck::open(const std::filesystem::path& folder) cons
         access.refusal = std::move(*refusal);
         return access;
     }
+    if (comesFromSystemTree(handle, access.status)) {
+        access.refusal = "inside a system folder";
+        return access;
+    }
     access.handle = std::move(handle);
     return access;
+}
+
+bool JunkFolderCheck::comesFromSystemTree(const os::FileDescriptor& handle, const os::FileStatus& status) const
+{
+    const auto place = placeOf(mounts_, handle, status);
+    return place && liesInsideSystemTree(*place, systemTreePlaces_, openInsideTreePlaces_);
 }
 
 JunkRule JunkFolderCheck::ruleFor(const JunkFolderAccess& access) const

@@ -17,11 +17,24 @@
 // bind mounts and "." or ".." in a path change nothing. The system folders are
 // those found at the well-known paths under os::roots().
 //
-// A folder given as a symbolic link (a cache moved to another disk) is followed
-// once, when the user owns the link; the folder it leads to is what is checked,
-// and a link to a link is refused.
+// A bind mount shows a folder of a file system somewhere else, where walking up
+// through ".." no longer passes the system tree it came from. So where a folder
+// comes from is also looked up in the mount table: the root of its mount (a
+// subfolder for a bind) and its place below the mount point give its place in
+// its file system, and a place inside a system tree's place on the same device
+// is refused like the tree itself. Layouts that bind the users' homes by design
+// (/home bound from /var/home, Fedora Silverblue's ostree deployments) stay
+// fine: their places lie inside /var/home's, which holds users' folders.
+//
+// The path is walked one component at a time. A folder given as a symbolic link
+// (a cache moved to another disk) is followed once, when the user owns the link;
+// the folder it leads to is what is checked, and a link to a link is refused. A
+// link on the way to it is followed only when the user or root owns it (root
+// owns the system's own, such as /var/run), and the same holds on the way a
+// followed link's target takes.
 
 #include "oslinux/files/DirectoryWalk.h"
+#include "oslinux/kernel/MountedVolumes.h"
 #include "platform/Vigil/JunkRules.h"
 
 #include <cstdint>
@@ -52,6 +65,22 @@ struct JunkFolderAccess {
     FolderIdentity identity() const { return {status.identity.device, status.identity.inode}; }
 };
 
+// Where a folder lies in its file system: its device and its path from that file system's root.
+struct FileSystemPlace {
+    std::uint64_t device = 0;
+    std::filesystem::path path;
+};
+
+// The place of a folder that this process sees at `path` in the mount `mountId`; none
+// when the mount table does not list that mount or the path does not lie under it.
+std::optional<FileSystemPlace> fileSystemPlace(const std::vector<os::MountEntry>& mounts, std::uint64_t mountId,
+                                               const std::filesystem::path& path);
+
+// Inside (or at) one of the system trees' places, and not inside one of the places
+// in them that hold the users' own folders.
+bool liesInsideSystemTree(const FileSystemPlace& folder, const std::vector<FileSystemPlace>& systemTrees,
+                          const std::vector<FileSystemPlace>& openInsideTrees);
+
 class JunkFolderCheck {
 public:
     // Reads who runs the agent, the home folders and the system folders, once.
@@ -65,6 +94,7 @@ public:
 private:
     std::optional<std::string> refusalOf(const os::FileStatus& status,
                                          const std::vector<FolderIdentity>& ancestors) const;
+    bool comesFromSystemTree(const os::FileDescriptor& handle, const os::FileStatus& status) const;
     bool isPrivateGroup(std::uint32_t group) const;
 
     std::uint32_t user_ = 0;
@@ -75,6 +105,9 @@ private:
     std::vector<FolderIdentity> systemTrees_;     // refused with everything inside
     std::vector<FolderIdentity> openInsideTrees_; // inside a tree, yet a user's folder may be inside them
     std::vector<FolderIdentity> rootsPlaces_;     // where root's own folders may be
+    std::optional<std::vector<os::MountEntry>> mounts_;
+    std::vector<FileSystemPlace> systemTreePlaces_;
+    std::vector<FileSystemPlace> openInsideTreePlaces_;
     std::optional<FolderIdentity> cache_;
 };
 

@@ -57,7 +57,7 @@ bool isUnreadable(const std::error_code& error)
 
 class Scan {
 public:
-    explicit Scan(unsigned threads) : threads_(threads) {}
+    Scan(unsigned threads, std::stop_token stop) : threads_(threads), stop_(std::move(stop)) {}
 
     // False when the folder is already being scanned (named twice, or reached through a link).
     bool addScanned(FolderWork work)
@@ -85,7 +85,9 @@ private:
         std::vector<FileModel> found;
         FolderWork next;
         while (queue_.take(next)) {
-            read(next, found, 0);
+            if (!stop_.stop_requested()) {
+                read(next, found, 0);
+            }
             next = FolderWork{};
             queue_.finish();
         }
@@ -143,6 +145,9 @@ private:
         const bool listed = os::forEachEntry(
             work.handle,
             [&](std::string_view name, os::EntryKind kind) {
+                if (stop_.stop_requested()) {
+                    return;
+                }
                 std::optional<os::FileStatus> status;
                 if (kind == os::EntryKind::unknown) {
                     std::error_code statusError;
@@ -181,6 +186,9 @@ private:
             countUnreadable();
         }
         for (const auto& name : ownSubfolders) {
+            if (stop_.stop_requested()) {
+                return;
+            }
             if (auto sub = openSubfolder(work, name)) {
                 read(*sub, found, depth + 1);
             }
@@ -198,6 +206,7 @@ private:
     }
 
     const unsigned threads_;
+    const std::stop_token stop_;
     std::vector<FolderIdentity> scanned_; // the scanned folders; set before the threads start
     FolderQueue<FolderWork> queue_;
     std::mutex mutex_; // guards found_
@@ -209,7 +218,7 @@ private:
 
 ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions options)
 {
-    Scan scan(workerCount(options.threads));
+    Scan scan(workerCount(options.threads), options.stop);
     std::vector<RefusedFolder> refused;
     const JunkFolderCheck check;
     for (const auto& folder : folders) {

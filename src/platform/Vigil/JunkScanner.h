@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace vantrel::vigil {
 
 struct ScanOptions {
     unsigned threads = 0; // 0: one per core, at most eight
+    std::stop_token stop; // checked between entries: a stopped scan reports what it found so far
 };
 
 struct RefusedFolder {
