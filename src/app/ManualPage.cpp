@@ -100,8 +100,7 @@ std::string manualPageText(const CLI::App& app, const std::string& version)
     page += ".SH SYNOPSIS\n.B vantrelmenu\n.br\n.B vantrelmenu\n.RB [ \\-\\-help ]\n.RB [ \\-\\-version ]\n"
             ".br\n.B vantrelmenu\n.I command\n.RI [ arguments ]\n";
     page += kDescription;
-    page += escaped(app.get_description()) + "\n";
-    page += ".SH OPTIONS\n.TP\n.B \\-\\-help\nPrint the commands, or with a command its own help, and exit.\n";
+    page += ".SH OPTIONS\n.TP\n\\fB\\-\\-help\\fR\nPrint the commands, or with a command its own help, and exit.\n";
     optionEntries(app, page);
     page += ".SH COMMANDS\n";
     for (const auto* command : subcommandsOf(app)) {
