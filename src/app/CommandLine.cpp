@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandTree.h"
 #include "app/HeadlessCommands.h"
+#include "app/ManualPage.h"
 #include "oslinux/files/Bundle.h"
 
 #include <CLI/CLI.hpp>
@@ -17,81 +19,6 @@
 
 namespace vantrel::cli {
 namespace {
-
-constexpr const char* kProgram = "vantrelmenu";
-
-std::vector<const CLI::App*> subcommandsOf(const CLI::App& app)
-{
-    return app.get_subcommands([](const CLI::App* sub) { return !sub->get_name().empty(); });
-}
-
-std::vector<const CLI::Option*> optionsOf(const CLI::App& app)
-{
-    auto options = app.get_options([&app](const CLI::Option* option) { return option != app.get_help_ptr(); });
-    std::erase_if(options, [](const CLI::Option* option) { return option->get_group().empty(); }); // hidden
-    return options;
-}
-
-// Flags take no value and have no type name.
-bool takesValue(const CLI::Option& option)
-{
-    return option.get_type_size() > 0 && !option.get_type_name().empty();
-}
-
-// A value's placeholder: a choice list ("<system|light|dark>") or the option's name.
-std::string placeholder(const CLI::Option& option)
-{
-    const std::string type = option.get_type_name();
-    return type.starts_with('<') ? type : option.get_name();
-}
-
-// The arguments of one command, as a usage line spells them: options, then
-// positionals, then its subcommands with theirs.
-std::string argumentsText(const CLI::App& app)
-{
-    std::string text;
-    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
-    for (const auto* option : optionsOf(app)) {
-        if (option->get_positional()) {
-            continue;
-        }
-        add("[" + option->get_name() + (takesValue(*option) ? " " + option->get_type_name() : "") + "]");
-    }
-    for (const auto* option : optionsOf(app)) {
-        if (option->get_positional()) {
-            add(option->get_required() ? placeholder(*option) : "[" + placeholder(*option) + "]");
-        }
-    }
-    const auto subcommands = subcommandsOf(app);
-    std::string alternatives;
-    for (const auto* sub : subcommands) {
-        const auto arguments = argumentsText(*sub);
-        alternatives +=
-            (alternatives.empty() ? "" : " | ") + sub->get_name() + (arguments.empty() ? "" : " " + arguments);
-    }
-    if (subcommands.size() == 1 && app.get_require_subcommand_min() > 0) {
-        add(alternatives);
-    } else if (!subcommands.empty()) {
-        add(app.get_require_subcommand_min() > 0 ? "<" + alternatives + ">" : "[" + alternatives + "]");
-    }
-    return text;
-}
-
-std::string commandPath(const CLI::App& app)
-{
-    const auto* parent = app.get_parent();
-    return parent == nullptr ? kProgram : commandPath(*parent) + " " + app.get_name();
-}
-
-// The top level lists the commands; every command spells out its arguments.
-std::string usageLine(const CLI::App& app)
-{
-    if (app.get_parent() == nullptr) {
-        return std::string("usage: ") + kProgram + " [--help] [--version] [command [arguments]]";
-    }
-    const auto arguments = argumentsText(app);
-    return "usage: " + commandPath(app) + (arguments.empty() ? "" : " " + arguments);
-}
 
 class Formatter : public CLI::Formatter {
 public:
@@ -121,13 +48,18 @@ public:
 };
 
 // The bundle's version where the bundle is there, else the version this build was made as.
-std::string versionText()
+std::string versionNumber()
 {
     std::string version = VANTREL_PROJECT_VERSION;
     if (const auto info = os::Bundle::mainBundle().infoDictionary()) {
         version = os::stringForKey(*info, "CFBundleShortVersionString").value_or(version);
     }
-    return std::string(kProgram) + " " + version;
+    return version;
+}
+
+std::string versionText()
+{
+    return std::string(kProgram) + " " + versionNumber();
 }
 
 // Words a value may take, where the placeholder lists them in lower case.
@@ -244,7 +176,9 @@ int printHelp(const CLI::App& app, const CLI::App& help, const std::vector<std::
         }
         command = *found;
     }
-    std::cout << command->help();
+    // Not command->help(): once `help` is the chosen subcommand, CLI11 answers
+    // the top level's help() with the help of `help` itself.
+    std::cout << app.get_formatter()->make_help(command, command->get_name(), CLI::AppFormatMode::Normal);
     return 0;
 }
 
@@ -260,6 +194,8 @@ int runCommandLine(int argc, const char* const* argv)
     app.set_version_flag("--version", versionText, "print the version and exit");
     bool completion = false;
     app.add_flag("--bash-completion", completion, "print the bash completion script")->group("");
+    bool manualPage = false;
+    app.add_flag("--man-page", manualPage, "print the manual page (roff)")->group("");
 
     std::map<const CLI::App*, CommandRun> runs;
     for (const auto& command : headlessCommands()) {
@@ -278,6 +214,10 @@ int runCommandLine(int argc, const char* const* argv)
 
     if (completion) {
         std::cout << bashCompletion(app);
+        return 0;
+    }
+    if (manualPage) {
+        std::cout << manualPageText(app, versionNumber());
         return 0;
     }
     const auto chosen = app.get_subcommands();

@@ -39,6 +39,8 @@ protected:
     {
         environment.emplace("XDG_CONFIG_HOME", (machine_.path() / "config").string());
         environment.emplace("HOME", (machine_.path() / "home").string());
+        // Unset, whatever the process's own says: the data home follows HOME.
+        environment.emplace("XDG_DATA_HOME", "");
         environment.emplace("LANGUAGE", "de");
         return ScopedRoots({.system = machine_.path(),
                             .environment = std::move(environment),

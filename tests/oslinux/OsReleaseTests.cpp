@@ -64,7 +64,8 @@ TEST(OsRelease, ValuesAreReadAsTheShellReadsThem)
 TEST(InstalledBundles, DataHomeThenDataDirsThenOpt)
 {
     {
-        ScopedRoots roots({.system = "/m", .environment = {{"HOME", "/home/ada"}}});
+        // An empty XDG_DATA_HOME counts as unset, whatever the process's own says.
+        ScopedRoots roots({.system = "/m", .environment = {{"HOME", "/home/ada"}, {"XDG_DATA_HOME", ""}}});
         EXPECT_EQ(installedBundlePlaces("vantrel"),
                   (std::vector<std::filesystem::path>{"/home/ada/.local/share/vantrel", "/m/usr/local/share/vantrel",
                                                       "/m/usr/share/vantrel", "/m/opt/vantrel"}));

@@ -8,7 +8,9 @@ namespace vantrel::testing {
 
 class TemporaryFolder {
 public:
+    // In $TMPDIR (the suite gives every test one of the build tree's own), or in `parent`.
     TemporaryFolder();
+    explicit TemporaryFolder(const std::filesystem::path& parent);
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace vantrel::testing {
 namespace {
 
@@ -16,9 +18,14 @@ os::Roots homeRoots(const std::filesystem::path& root)
                                      {"XDG_DATA_HOME", (home / ".local/share").string()}}};
 }
 
+std::filesystem::path parentFolder()
+{
+    return ::geteuid() == 0 ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+}
+
 } // namespace
 
-JunkHome::JunkHome() : roots_(homeRoots(folder_.path())), installed_(dispatcher_)
+JunkHome::JunkHome() : folder_(parentFolder()), roots_(homeRoots(folder_.path())), installed_(dispatcher_)
 {
     std::filesystem::create_directories(cache());
     std::filesystem::create_directories(state());

@@ -17,6 +17,8 @@ namespace vantrel::testing {
 
 class JunkHome {
 public:
+    // As root, the cleaner enters only root's home and the system's temporary
+    // folders, so root's test home lies in /tmp (removed like any other).
     JunkHome();
 
     const std::filesystem::path& root() const { return folder_.path(); }
