@@ -287,19 +287,7 @@ TEST_F(Dashboard, EachMenuItemChosenInTheOpenMenuOpensItsURLAndReportsItsEvent)
     auto controller = makeController();
     controller->viewWillAppear();
     controller->view().show();
-    struct Case {
-        const char* title;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases{
-        {"About Vantrel",
-         {"event MenuAssistant:LaunchMainApp [] []", "open cvsvtl://run?main", "event MenuAssistant:OpenAbout [] []",
-          "open cvsvtl://run?about"}},
-        {"Send Feedback", {"event MenuAssistant:OpenFeedback [] []", "open cvsvtl://run?feedback"}},
-        {"Preferences…", {"event MenuAssistant:OpenPreference [] []", "open cvsvtl://run?preference"}},
-        {"Quit", {"terminate"}},
-    };
-    for (const auto& item : cases) {
+    for (const auto& item : preferenceMenuItems()) {
         SCOPED_TRACE(item.title);
         log.clear();
         controller->outlets().preferenceButton->click();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vantrel::testing {
 
 inline void chooseMenuItem(QMenu& menu, const QString& title)
@@ -20,6 +23,26 @@ inline void chooseMenuItem(QMenu& menu, const QString& title)
         }
     }
     FAIL() << "no menu item " << title.toStdString();
+}
+
+// What each item of both panels' preference menu does, in the panels' test log
+// form: the usage event, then the command URL (About brings the main
+// application up first).
+struct PreferenceMenuItem {
+    const char* title;
+    std::vector<std::string> expected;
+};
+
+inline std::vector<PreferenceMenuItem> preferenceMenuItems()
+{
+    return {
+        {"About Vantrel",
+         {"event MenuAssistant:LaunchMainApp [] []", "open cvsvtl://run?main", "event MenuAssistant:OpenAbout [] []",
+          "open cvsvtl://run?about"}},
+        {"Send Feedback", {"event MenuAssistant:OpenFeedback [] []", "open cvsvtl://run?feedback"}},
+        {"Preferences…", {"event MenuAssistant:OpenPreference [] []", "open cvsvtl://run?preference"}},
+        {"Quit", {"terminate"}},
+    };
 }
 
 } // namespace vantrel::testing
