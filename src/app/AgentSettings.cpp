@@ -11,16 +11,22 @@ namespace {
 
 constexpr auto showLiveIconKey = "ShowLiveIcon";
 constexpr auto lowSpaceReminderKey = "LowSpaceReminder";
+constexpr auto popoverPositionKey = "PopoverPosition";
+
+QString readText(const char* key)
+{
+    const auto path = plinth::PlinthKitSettings::filePath();
+    if (path.empty()) {
+        return {};
+    }
+    const QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
+    return settings.value(QString::fromLatin1(key)).toString().trimmed().toLower();
+}
 
 // A value that is not a plain true or false keeps the default.
 bool readSwitch(const char* key, bool fallback)
 {
-    const auto path = plinth::PlinthKitSettings::filePath();
-    if (path.empty()) {
-        return fallback;
-    }
-    const QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    const QString text = settings.value(QString::fromLatin1(key)).toString().trimmed().toLower();
+    const QString text = readText(key);
     if (text == QLatin1String("true")) {
         return true;
     }
@@ -30,14 +36,14 @@ bool readSwitch(const char* key, bool fallback)
     return fallback;
 }
 
-void writeSwitch(const char* key, bool on)
+void writeValue(const char* key, const QVariant& value)
 {
     const auto path = plinth::PlinthKitSettings::filePath();
     if (path.empty()) {
         return;
     }
     QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    settings.setValue(QString::fromLatin1(key), on);
+    settings.setValue(QString::fromLatin1(key), value);
     settings.sync();
 }
 
@@ -50,7 +56,7 @@ bool AgentSettings::showLiveIcon()
 
 void AgentSettings::setShowLiveIcon(bool on)
 {
-    writeSwitch(showLiveIconKey, on);
+    writeValue(showLiveIconKey, on);
 }
 
 bool AgentSettings::lowSpaceReminder()
@@ -60,7 +66,18 @@ bool AgentSettings::lowSpaceReminder()
 
 void AgentSettings::setLowSpaceReminder(bool on)
 {
-    writeSwitch(lowSpaceReminderKey, on);
+    writeValue(lowSpaceReminderKey, on);
+}
+
+PopoverPosition AgentSettings::popoverPosition()
+{
+    return popoverPositionNamed(readText(popoverPositionKey).toStdString()).value_or(PopoverPosition::automatic);
+}
+
+void AgentSettings::setPopoverPosition(PopoverPosition position)
+{
+    const std::string_view name = popoverPositionName(position);
+    writeValue(popoverPositionKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "app/PopoverPlacement.h"
 #include "app/StatusItemImage.h"
 #include "app/UIConfigurationLoader.h"
+#include "oslinux/desktop/DesktopAppearance.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
 #include "oslinux/desktop/X11Desktop.h"
 
@@ -39,8 +40,11 @@ QRect screenAreaAt(QPoint point)
 } // namespace
 
 AppDelegate::AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop)
-    : statusButtonPopover_(std::move(panelFactory)), desktop_(desktop)
+    : statusButtonPopover_(std::move(panelFactory)), desktop_(std::move(desktop))
 {
+    // XWayland: a managed X window is placed by the compositor (sway and KWin
+    // centre it); one that bypasses the window manager goes where it asks.
+    statusButtonPopover_.setBypassesWindowManager(desktop_.x11 != nullptr && desktop_.waylandSession);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -82,16 +86,32 @@ void AppDelegate::applicationDidFinishLaunching()
     // 5. Its popover delegate, image and action.
     statusButtonPopover_.setDelegate(this);
     statusButtonPopover_.setCloseRequestHandler([this] { closeDisplayView(Sender{}); });
-    const auto trayForeground =
-        desktop_.x11 ? desktop_.x11->systemTrayForegroundColor() : std::optional<os::RgbColor>();
-    const auto scheme = trayForeground ? std::nullopt : os::readDesktopColorScheme(colorSchemeTimeout);
-    const double paletteLightness = QApplication::palette().color(QPalette::Window).lightnessF();
-    darkPanel_ = panelIsDark(trayForeground, scheme, paletteLightness);
-    statusItem_->setIcon(menuLogo(darkPanel_));
+    showPanelImage();
     statusItem_->setToolTip(QStringLiteral("VantrelMenu"));
     QObject::connect(statusItem_.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { statusItemActivated(reason); });
     statusItem_->show();
+}
+
+void AppDelegate::showPanelImage()
+{
+    PanelHints hints;
+    hints.trayForeground = desktop_.x11 ? desktop_.x11->systemTrayForegroundColor() : std::nullopt;
+    hints.embeddingTray = desktop_.x11 && desktop_.x11->systemTrayRunning();
+    hints.gnomeShell = desktop_.gnomeShell;
+    hints.paletteWindowLightness = QApplication::palette().color(QPalette::Window).lightnessF();
+    if (!hints.trayForeground && !hints.gnomeShell) {
+        if (!colorScheme_) {
+            colorScheme_ = std::make_unique<os::DesktopColorScheme>(os::desktopPortalService, colorSchemeTimeout);
+            colorScheme_->setChangeHandler([this] { showPanelImage(); });
+        }
+        hints.desktopScheme = colorScheme_->preference();
+    }
+    const bool dark = panelIsDark(hints);
+    if (statusItem_->icon().isNull() || dark != darkPanel_) {
+        darkPanel_ = dark;
+        statusItem_->setIcon(menuLogo(darkPanel_));
+    }
 }
 
 void AppDelegate::statusItemActivated(int reason)
@@ -133,7 +153,14 @@ void AppDelegate::showDisplayView(const Sender& sender)
         return;
     }
     const QRect icon = statusItem_->geometry();
-    anchor_ = icon.isValid() && !icon.isEmpty() ? icon : QRect(sender.pointer, QSize(0, 0));
+    const PopoverPosition position = desktop_.popoverPosition ? desktop_.popoverPosition() : PopoverPosition::automatic;
+    if (icon.isValid() && !icon.isEmpty()) {
+        anchor_ = icon;
+    } else if (!desktop_.waylandSession && position == PopoverPosition::automatic) {
+        anchor_ = QRect(sender.pointer, QSize(0, 0));
+    } else {
+        anchor_.reset();
+    }
     const bool translucent = desktop_.x11 ? desktop_.x11->compositorRunning() : true;
     statusButtonPopover_.show(translucent);
     if (eventMonitor_) {
@@ -151,7 +178,19 @@ void AppDelegate::closeDisplayView(const Sender&)
 
 void AppDelegate::popoverWillShow()
 {
-    if (!statusItem_ || !anchor_) {
+    if (!statusItem_) {
+        return;
+    }
+    if (!anchor_) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr) {
+            return;
+        }
+        const PopoverPosition position =
+            desktop_.popoverPosition ? desktop_.popoverPosition() : PopoverPosition::automatic;
+        statusButtonPopover_.setFrame(popoverCornerFrame(statusButtonPopover_.contentSize(), position,
+                                                         {screen->geometry(), screen->availableGeometry()},
+                                                         desktop_.trayAtBottom));
         return;
     }
     // Right under the icon (above it for a bottom panel), on the icon's screen.

@@ -4,12 +4,14 @@
 // popover's shown and hidden states, and the quit request.
 
 #include "app/EventMonitor.h"
+#include "app/PopoverPlacement.h"
 #include "app/StatusPopover.h"
 
 #include <QPoint>
 #include <QRect>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +19,7 @@ class QSystemTrayIcon;
 
 namespace vantrel {
 namespace os {
+class DesktopColorScheme;
 class DistributedNotificationObserver;
 class X11Desktop;
 } // namespace os
@@ -36,6 +39,18 @@ public:
     struct Desktop {
         GlobalEventMonitors* eventMonitors = nullptr;
         os::X11Desktop* x11 = nullptr;
+        // Under a Wayland compositor the pointer Qt reports is stale (X's
+        // pointer does not follow it over Wayland surfaces, and a Wayland client
+        // only learns it over its own), and an X window is placed where it asks
+        // only when it bypasses the window manager.
+        bool waylandSession = false;
+        // The desktop's panel sits at the bottom unless the user moved it.
+        bool trayAtBottom = false;
+        // GNOME Shell, whose top bar is dark whatever the colour scheme.
+        bool gnomeShell = false;
+        // The user's choice for where the popover goes when the host does not
+        // say where the icon is; read at every show.
+        std::function<PopoverPosition()> popoverPosition;
     };
 
     AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop);
@@ -67,14 +82,20 @@ public:
 
 private:
     void statusItemActivated(int reason);
+    // Decides the panel's darkness from what the desktop says now and sets the image.
+    void showPanelImage();
 
     StatusPopover statusButtonPopover_;
     std::unique_ptr<EventMonitor> eventMonitor_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::unique_ptr<os::DistributedNotificationObserver> quitObserver_;
     Desktop desktop_;
+    // The desktop's colour scheme, followed while the agent runs, where the tray
+    // says nothing of its colours.
+    std::unique_ptr<os::DesktopColorScheme> colorScheme_;
     // Where the show was asked from: the icon's geometry, or an empty
-    // rectangle at the pointer when the host gives none.
+    // rectangle at the pointer when the host gives none; none when nothing
+    // tells (the popover goes to a corner of the screen).
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
     bool darkPanel_ = false;

@@ -1,12 +1,13 @@
 #include "app/DesktopAgent.h"
 
 #include "Services/identity/AgentIdentifiers.h"
+#include "app/AgentSettings.h"
 #include "app/AppDelegate.h"
 #include "app/DesktopAdditions.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/PanelFactory.h"
+#include "app/QtPlatformChoice.h"
 #include "app/UsageEventWiring.h"
-#include "oslinux/desktop/DisplayServer.h"
 #include "oslinux/desktop/SessionBusName.h"
 #include "oslinux/desktop/TerminationSignals.h"
 #include "oslinux/desktop/X11Desktop.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace vantrel {
 
@@ -26,12 +28,13 @@ int runDesktopAgent(int argc, char** argv)
     // Before Qt starts any thread, so that every thread keeps the signals blocked.
     os::TerminationSignals terminationSignals;
 
-    if (os::reachableDisplayServer() == os::DisplayServerKind::none) {
-        std::fputs("vantrelmenu: no display server answers (neither WAYLAND_DISPLAY nor DISPLAY); "
-                   "run `vantrelmenu snapshot` for the figures in a terminal.\n",
-                   stderr);
+    const DisplaySession session = currentDisplaySession();
+    const QtPlatformChoice platform = chooseQtPlatform(qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(), session);
+    if (platform.platform.empty()) {
+        std::fprintf(stderr, "%s\n", platform.problem.c_str());
         return 1;
     }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform.platform));
 
     QApplication::setApplicationName(QStringLiteral("vantrelmenu"));
     QApplication::setApplicationDisplayName(QStringLiteral("VantrelMenu"));
@@ -55,22 +58,29 @@ int runDesktopAgent(int argc, char** argv)
 
     const auto x11 = QGuiApplication::platformName() == QLatin1String("xcb") ? os::X11Desktop::connect() : nullptr;
     std::unique_ptr<AppDelegate> delegate;
-    std::unique_ptr<GlobalEventMonitors> eventMonitors;
+    std::vector<std::unique_ptr<GlobalEventMonitors>> monitors;
+    monitors.push_back(std::make_unique<ActivationLossEventMonitors>());
     if (x11 && x11->hasRawButtonPresses()) {
-        eventMonitors = std::make_unique<RawPressEventMonitors>(
-            *x11, [&delegate](QPoint location) { return delegate && delegate->isOwnLocation(location); });
-    } else {
-        eventMonitors = std::make_unique<ActivationLossEventMonitors>();
+        monitors.push_back(std::make_unique<RawPressEventMonitors>(
+            *x11, [&delegate](QPoint location) { return delegate && delegate->isOwnLocation(location); }));
     }
+    const auto eventMonitors = std::make_unique<EveryEventMonitors>(std::move(monitors));
     // One reporter for the agent's life, for the panels and the reminder alike: its
     // worker builds the records in the order of the clicks.
+    const QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     const auto reporter = std::make_shared<const UsageEventReporter>(agentUsageEventReporter());
     const panel::UsageEventReport reportUsageEvent = [reporter](std::string_view event, std::string_view eventInfo,
                                                                 std::string_view eventInfo1) {
         reporter->reportUsageEvent(event, eventInfo, eventInfo1);
     };
-    delegate = std::make_unique<AppDelegate>(chosenPanelFactory(reportUsageEvent),
-                                             AppDelegate::Desktop{eventMonitors.get(), x11.get()});
+    delegate = std::make_unique<AppDelegate>(
+        chosenPanelFactory(reportUsageEvent),
+        AppDelegate::Desktop{.eventMonitors = eventMonitors.get(),
+                             .x11 = x11.get(),
+                             .waylandSession = session.waylandAnswers,
+                             .trayAtBottom =
+                                 desktopPanelAtBottom(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()),
+                             .popoverPosition = &AgentSettings::popoverPosition});
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();

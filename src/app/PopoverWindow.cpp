@@ -24,8 +24,9 @@ QPalette lightPalette()
 
 } // namespace
 
-PopoverWindow::PopoverWindow(bool translucent, double cornerRadius)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
+PopoverWindow::PopoverWindow(bool translucent, double cornerRadius, bool bypassWindowManager)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint |
+                           (bypassWindowManager ? Qt::BypassWindowManagerHint : Qt::WindowFlags())),
       translucent_(translucent), cornerRadius_(cornerRadius)
 {
     setWindowTitle(QStringLiteral("VantrelMenu"));

@@ -13,7 +13,8 @@ namespace vantrel {
 
 class PopoverWindow final : public QWidget {
 public:
-    PopoverWindow(bool translucent, double cornerRadius);
+    // bypassWindowManager: an X window that places itself (XWayland).
+    PopoverWindow(bool translucent, double cornerRadius, bool bypassWindowManager);
 
     bool isTranslucent() const { return translucent_; }
     // Puts the content view in the window, which takes the view's size.

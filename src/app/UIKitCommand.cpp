@@ -32,6 +32,7 @@ int show()
                 plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
     std::printf("live-icon: %s\n", AgentSettings::showLiveIcon() ? "on" : "off");
     std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
+    std::printf("popover-position: %s\n", std::string(popoverPositionName(AgentSettings::popoverPosition())).c_str());
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -85,6 +86,14 @@ int setSwitch(void (*store)(bool), const std::string& state)
     return show();
 }
 
+int setPopoverPosition(const std::string& name)
+{
+    CommandDispatcher application;
+    // Read by the agent at every show: no notification needed.
+    AgentSettings::setPopoverPosition(popoverPositionNamed(name).value_or(PopoverPosition::automatic));
+    return show();
+}
+
 struct Choice {
     std::string language;
     std::string theme;
@@ -92,6 +101,7 @@ struct Choice {
     std::string key;
     std::string liveIcon;
     std::string lowSpaceReminder;
+    std::string popoverPosition;
 };
 
 } // namespace
@@ -129,7 +139,16 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<on|off>")
         ->required()
         ->check(CLI::IsMember({"on", "off"}).description(""));
-    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder] {
+    auto* popoverPosition = command.add_subcommand(
+        "popover-position", "where the popover opens when the tray does not say where its icon is");
+    popoverPosition->add_option("POSITION", choice->popoverPosition, "auto or a corner of the screen")
+        ->type_name("<auto|top-left|top-right|bottom-left|bottom-right>")
+        ->required()
+        ->check(CLI::IsMember({"auto", "top-left", "top-right", "bottom-left", "bottom-right"}).description(""));
+    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, popoverPosition] {
+        if (popoverPosition->parsed()) {
+            return setPopoverPosition(choice->popoverPosition);
+        }
         if (liveIcon->parsed()) {
             return setSwitch(AgentSettings::setShowLiveIcon, choice->liveIcon);
         }
