@@ -6,6 +6,8 @@
 #include "app/UIConfigurationLoader.h"
 #include "oslinux/desktop/DesktopAppearance.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
+#include "oslinux/desktop/SwayIpc.h"
+#include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/desktop/X11Desktop.h"
 
 #include "Services/LogService.h"
@@ -17,6 +19,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <string>
+
 namespace vantrel {
 namespace {
 
@@ -27,6 +31,10 @@ namespace {
 constexpr std::chrono::milliseconds samePressWindow(250);
 
 constexpr std::chrono::milliseconds colorSchemeTimeout(200);
+
+// sway maps the popover within a few frames of the show; a second is plenty.
+constexpr double swayPlacementInterval = 0.02;
+constexpr int swayPlacementAttempts = 50;
 
 QRect screenAreaAt(QPoint point)
 {
@@ -42,9 +50,6 @@ QRect screenAreaAt(QPoint point)
 AppDelegate::AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop)
     : statusButtonPopover_(std::move(panelFactory)), desktop_(std::move(desktop))
 {
-    // XWayland: a managed X window is placed by the compositor (sway and KWin
-    // centre it); one that bypasses the window manager goes where it asks.
-    statusButtonPopover_.setBypassesWindowManager(desktop_.x11 != nullptr && desktop_.waylandSession);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -166,10 +171,42 @@ void AppDelegate::showDisplayView(const Sender& sender)
     if (eventMonitor_) {
         eventMonitor_->start();
     }
+    if (desktop_.swayIpc) {
+        placeThroughSway();
+    }
+}
+
+void AppDelegate::placeThroughSway()
+{
+    const QWidget* window = statusButtonPopover_.window();
+    if (window == nullptr) {
+        return;
+    }
+    // The agent's one window of that title; sway maps an X window a moment
+    // after Qt's show, a Wayland one after its first frame.
+    const QPoint position = window->geometry().topLeft();
+    const std::string command = "[pid=" + std::to_string(QCoreApplication::applicationPid()) +
+                                " title=\"^VantrelMenu$\"] floating enable, move absolute position " +
+                                std::to_string(position.x()) + " " + std::to_string(position.y());
+    if (swayPlacement_) {
+        swayPlacement_->invalidate();
+    }
+    auto attempts = std::make_shared<int>(0);
+    swayPlacement_ = dispatch::current().scheduledTimer(
+        swayPlacementInterval, true, [this, command, attempts](dispatch::Timer& timer) {
+            if (!statusButtonPopover_.isShown() || os::runSwayCommand(command) ||
+                ++*attempts >= swayPlacementAttempts) {
+                timer.invalidate();
+            }
+        });
 }
 
 void AppDelegate::closeDisplayView(const Sender&)
 {
+    if (swayPlacement_) {
+        swayPlacement_->invalidate();
+        swayPlacement_.reset();
+    }
     statusButtonPopover_.performClose();
     if (eventMonitor_) {
         eventMonitor_->stop();

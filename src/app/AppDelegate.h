@@ -18,6 +18,9 @@
 class QSystemTrayIcon;
 
 namespace vantrel {
+namespace dispatch {
+class Timer;
+}
 namespace os {
 class DesktopColorScheme;
 class DistributedNotificationObserver;
@@ -41,9 +44,11 @@ public:
         os::X11Desktop* x11 = nullptr;
         // Under a Wayland compositor the pointer Qt reports is stale (X's
         // pointer does not follow it over Wayland surfaces, and a Wayland client
-        // only learns it over its own), and an X window is placed where it asks
-        // only when it bypasses the window manager.
+        // only learns it over its own).
         bool waylandSession = false;
+        // sway centres every new floating window, X or Wayland, whatever it
+        // asks; its IPC moves the popover where it belongs once it is mapped.
+        bool swayIpc = false;
         // The desktop's panel sits at the bottom unless the user moved it.
         bool trayAtBottom = false;
         // GNOME Shell, whose top bar is dark whatever the colour scheme.
@@ -84,6 +89,9 @@ private:
     void statusItemActivated(int reason);
     // Decides the panel's darkness from what the desktop says now and sets the image.
     void showPanelImage();
+    // Asks sway to move the mapped popover to the frame it was given, again
+    // every few milliseconds until sway has mapped it.
+    void placeThroughSway();
 
     StatusPopover statusButtonPopover_;
     std::unique_ptr<EventMonitor> eventMonitor_;
@@ -98,6 +106,7 @@ private:
     // tells (the popover goes to a corner of the screen).
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
+    std::shared_ptr<dispatch::Timer> swayPlacement_;
     bool darkPanel_ = false;
 };
 

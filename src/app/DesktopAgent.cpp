@@ -9,6 +9,7 @@
 #include "app/QtPlatformChoice.h"
 #include "app/UsageEventWiring.h"
 #include "oslinux/desktop/SessionBusName.h"
+#include "oslinux/desktop/SwayIpc.h"
 #include "oslinux/desktop/TerminationSignals.h"
 #include "oslinux/desktop/X11Desktop.h"
 #include "oslinux/dispatch/QtDispatcher.h"
@@ -78,8 +79,9 @@ int runDesktopAgent(int argc, char** argv)
         AppDelegate::Desktop{.eventMonitors = eventMonitors.get(),
                              .x11 = x11.get(),
                              .waylandSession = session.waylandAnswers,
-                             .trayAtBottom =
-                                 desktopPanelAtBottom(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()),
+                             .swayIpc = session.waylandAnswers && os::swaySessionAnswers(),
+                             .trayAtBottom = desktopPanelAtBottom(currentDesktop.toStdString()),
+                             .gnomeShell = currentDesktop.split(QLatin1Char(':')).contains(QLatin1String("GNOME")),
                              .popoverPosition = &AgentSettings::popoverPosition});
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 

@@ -24,9 +24,8 @@ QPalette lightPalette()
 
 } // namespace
 
-PopoverWindow::PopoverWindow(bool translucent, double cornerRadius, bool bypassWindowManager)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint |
-                           (bypassWindowManager ? Qt::BypassWindowManagerHint : Qt::WindowFlags())),
+PopoverWindow::PopoverWindow(bool translucent, double cornerRadius)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
       translucent_(translucent), cornerRadius_(cornerRadius)
 {
     setWindowTitle(QStringLiteral("VantrelMenu"));

@@ -13,8 +13,7 @@ namespace vantrel {
 
 class PopoverWindow final : public QWidget {
 public:
-    // bypassWindowManager: an X window that places itself (XWayland).
-    PopoverWindow(bool translucent, double cornerRadius, bool bypassWindowManager);
+    PopoverWindow(bool translucent, double cornerRadius);
 
     bool isTranslucent() const { return translucent_; }
     // Puts the content view in the window, which takes the view's size.

@@ -31,7 +31,7 @@ void StatusPopover::makeWindow(bool translucent)
     if (window_ && window_->isTranslucent() == translucent) {
         return;
     }
-    window_ = std::make_unique<PopoverWindow>(translucent, cornerRadius, bypassesWindowManager_);
+    window_ = std::make_unique<PopoverWindow>(translucent, cornerRadius);
     window_->setEscapeHandler([this] {
         if (closeRequest_) {
             closeRequest_();

@@ -42,10 +42,6 @@ public:
     // Called when the user asks the popover itself to close (Escape).
     void setCloseRequestHandler(std::function<void()> handler) { closeRequest_ = std::move(handler); }
 
-    // Asks windows made from now on to bypass the window manager, so that the
-    // position they ask for is the one they get.
-    void setBypassesWindowManager(bool bypass) { bypassesWindowManager_ = bypass; }
-
     bool isShown() const;
     plinth::PlinthViewController* contentViewController() const { return content_.get(); }
 
@@ -69,7 +65,6 @@ private:
     std::unique_ptr<PopoverWindow> window_;
     Delegate* delegate_ = nullptr;
     std::function<void()> closeRequest_;
-    bool bypassesWindowManager_ = false;
 };
 
 } // namespace vantrel
