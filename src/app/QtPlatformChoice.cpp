@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::string_view snapshotHint = "run `vantrelmenu snapshot` for the figures in a terminal.";
 
-// Whether Qt can start the one platform an entry names; entries Qt knows
-// without a display (offscreen, minimal, vnc ...) are the user's business.
+// Whether Qt can start the one platform an entry names. The platforms Qt runs
+// without a display server (offscreen, minimal, vnc ...) are the user's
+// business, but a tray agent with no desktop at all still has nowhere to go.
 bool usable(std::string_view entry, const DisplaySession& session)
 {
     const std::string_view name = entry.substr(0, entry.find(':'));
@@ -24,7 +25,7 @@ bool usable(std::string_view entry, const DisplaySession& session)
     if (name.starts_with("wayland")) {
         return session.waylandAnswers && session.waylandPluginInstalled;
     }
-    return !name.empty();
+    return !name.empty() && (session.x11Answers || session.waylandAnswers);
 }
 
 } // namespace

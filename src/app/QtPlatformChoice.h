@@ -4,7 +4,8 @@
 // its Wayland platform on its own as soon as that plugin is installed, which
 // would change where the popover can go without the user asking.
 //
-// - The user's own QT_QPA_PLATFORM wins, once the display it names answers.
+// - The user's own QT_QPA_PLATFORM wins, once the display it names answers
+//   (any display, for the platforms that need none of their own).
 // - Else X11 (xcb) whenever an X server answers, XWayland included: an X
 //   window is placed where it asks, next to the tray icon, which a Wayland
 //   toplevel cannot do.

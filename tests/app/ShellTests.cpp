@@ -112,7 +112,8 @@ TEST(QtPlatformChoice, UsersChoiceWhenItsDisplayAnswersElseXThenWaylandElseOneLi
         {"user's wayland without the plugin", "wayland", waylandNoPlugin, "", "QT_QPA_PLATFORM=wayland"},
         {"user's fallback list, second usable", "wayland;xcb", x11Only, "wayland;xcb", ""},
         {"user's platform with options", "xcb:nograb", x11Only, "xcb:nograb", ""},
-        {"user's offscreen needs no display", "offscreen", nothing, "offscreen", ""},
+        {"user's offscreen beside a desktop", "offscreen", waylandNoPlugin, "offscreen", ""},
+        {"user's offscreen with no desktop at all", "offscreen", nothing, "", "QT_QPA_PLATFORM=offscreen"},
     };
     for (const auto& [name, user, session, platform, problemMentions] : cases) {
         const QtPlatformChoice choice = chooseQtPlatform(user, session);
