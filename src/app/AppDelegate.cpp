@@ -16,7 +16,6 @@
 #include <QCursor>
 #include <QPalette>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <string>
@@ -83,18 +82,15 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. The status item. A tray that is not there yet (the agent started
     // before the panel) takes the icon when it comes.
-    statusItem_ = std::make_unique<QSystemTrayIcon>();
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        logInfo("No system tray yet; the icon appears when one starts.");
-    }
+    statusItem_ = std::make_unique<StatusItem>(desktop_.statusItemHosts);
 
     // 5. Its popover delegate, image and action.
     statusButtonPopover_.setDelegate(this);
     statusButtonPopover_.setCloseRequestHandler([this] { closeDisplayView(Sender{}); });
     showPanelImage();
     statusItem_->setToolTip(QStringLiteral("VantrelMenu"));
-    QObject::connect(statusItem_.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) { statusItemActivated(reason); });
+    statusItem_->setActivationHandler(
+        [this](const StatusItemActivation& activation) { statusItemActivated(activation); });
     statusItem_->show();
 }
 
@@ -119,18 +115,18 @@ void AppDelegate::showPanelImage()
     }
 }
 
-void AppDelegate::statusItemActivated(int reason)
+void AppDelegate::statusItemActivated(const StatusItemActivation& activation)
 {
-    // XEmbed trays deliver a left press as Trigger, a right press as Context,
-    // and a quick second press as DoubleClick, all on press; StatusNotifierItem
-    // hosts send Activate (Trigger) and ContextMenu (Context).
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-    case QSystemTrayIcon::Context:
-    case QSystemTrayIcon::DoubleClick:
-        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt});
+    // XEmbed trays deliver a left press as primary, a right press as context,
+    // and a quick second press as a double click, all on press;
+    // StatusNotifierItem hosts send Activate (primary) and ContextMenu (context).
+    switch (activation.kind) {
+    case StatusItemActivation::Kind::primary:
+    case StatusItemActivation::Kind::context:
+    case StatusItemActivation::Kind::doubleClick:
+        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt, activation.screenPoint});
         break;
-    default:
+    case StatusItemActivation::Kind::secondary:
         break;
     }
 }
@@ -161,7 +157,11 @@ void AppDelegate::showDisplayView(const Sender& sender)
     const PopoverPosition position = desktop_.popoverPosition ? desktop_.popoverPosition() : PopoverPosition::automatic;
     if (icon.isValid() && !icon.isEmpty()) {
         anchor_ = icon;
-    } else if (!desktop_.waylandSession && position == PopoverPosition::automatic) {
+    } else if (position != PopoverPosition::automatic) {
+        anchor_.reset(); // the user's corner
+    } else if (sender.hostPoint) {
+        anchor_ = hostPressAnchor(*sender.hostPoint, screenAreaAt(*sender.hostPoint));
+    } else if (!desktop_.waylandSession) {
         anchor_ = QRect(sender.pointer, QSize(0, 0));
     } else {
         anchor_.reset();

@@ -5,6 +5,7 @@
 
 #include "app/EventMonitor.h"
 #include "app/PopoverPlacement.h"
+#include "app/StatusItem.h"
 #include "app/StatusPopover.h"
 
 #include <QPoint>
@@ -14,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QSystemTrayIcon;
 
 namespace vantrel {
 namespace dispatch {
@@ -34,6 +33,8 @@ struct Sender {
     Kind kind = Kind::none;
     QPoint pointer;             // statusItem: the pointer at the press
     std::optional<Event> event; // event: the press that closed the popover
+    // statusItem: where the host said the press was on the screen, when it can be trusted.
+    std::optional<QPoint> hostPoint;
 };
 
 class AppDelegate final : public StatusPopover::Delegate {
@@ -56,6 +57,9 @@ public:
         // The user's choice for where the popover goes when the host does not
         // say where the icon is; read at every show.
         std::function<PopoverPosition()> popoverPosition;
+        // The agent's own StatusNotifierItem where a host's watcher runs; off,
+        // only Qt's XEmbed icon.
+        StatusItem::Hosts statusItemHosts = StatusItem::Hosts::statusNotifierFirst;
     };
 
     AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop);
@@ -79,14 +83,14 @@ public:
 
     StatusPopover& statusButtonPopover() { return statusButtonPopover_; }
     EventMonitor* eventMonitor() const { return eventMonitor_.get(); }
-    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    StatusItem* statusItem() const { return statusItem_.get(); }
     // Whether the panel holding the icon is dark, as decided at launch.
     bool darkPanel() const { return darkPanel_; }
     // Whether a screen position lies on the popover or the status icon.
     bool isOwnLocation(QPoint location) const;
 
 private:
-    void statusItemActivated(int reason);
+    void statusItemActivated(const StatusItemActivation& activation);
     // Decides the panel's darkness from what the desktop says now and sets the image.
     void showPanelImage();
     // Asks sway to move the mapped popover to the frame it was given, again
@@ -95,15 +99,16 @@ private:
 
     StatusPopover statusButtonPopover_;
     std::unique_ptr<EventMonitor> eventMonitor_;
-    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<os::DistributedNotificationObserver> quitObserver_;
     Desktop desktop_;
     // The desktop's colour scheme, followed while the agent runs, where the tray
     // says nothing of its colours.
     std::unique_ptr<os::DesktopColorScheme> colorScheme_;
     // Where the show was asked from: the icon's geometry, or an empty
-    // rectangle at the pointer when the host gives none; none when nothing
-    // tells (the popover goes to a corner of the screen).
+    // rectangle at the press the host reported or at the pointer when the host
+    // gives no geometry; none when nothing tells (the popover goes to a corner
+    // of the screen).
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
     std::shared_ptr<dispatch::Timer> swayPlacement_;

@@ -9,13 +9,12 @@
 #include "panel/CommandURLs.h"
 #include "panel/OpenCommandURL.h"
 
-#include <QSystemTrayIcon>
+#include "app/StatusItem.h"
 
 #include <utility>
 
 namespace vantrel {
-DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel,
-                                   panel::UsageEventReport reportUsageEvent)
+DesktopAdditions::DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent)
     : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)),
       notifications_(std::make_unique<os::DesktopNotifications>())
 {

@@ -9,20 +9,19 @@
 
 #include <memory>
 
-class QSystemTrayIcon;
-
 namespace vantrel {
 namespace os {
 class DesktopNotifications;
 class DistributedNotificationObserver;
 } // namespace os
 class LiveStatusIcon;
+class StatusItem;
 class LowSpaceReminder;
 
 class DesktopAdditions {
 public:
     // reportUsageEvent reports the reminder's "Clean junk files" as the storage button's click.
-    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent);
+    DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent);
     ~DesktopAdditions();
     DesktopAdditions(const DesktopAdditions&) = delete;
     DesktopAdditions& operator=(const DesktopAdditions&) = delete;
@@ -31,7 +30,7 @@ public:
     void applySettings();
 
 private:
-    QSystemTrayIcon& statusItem_;
+    StatusItem& statusItem_;
     bool darkPanel_;
     panel::UsageEventReport reportUsageEvent_;
     std::unique_ptr<os::DesktopNotifications> notifications_;

@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
-#include <QSystemTrayIcon>
+#include "app/StatusItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ QString liveIconToolTip(const LiveFigures& figures)
     return QString::fromStdString(text);
 }
 
-LiveStatusIcon::LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample)
+LiveStatusIcon::LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample)
     : statusItem_(statusItem), darkPanel_(darkPanel), sample_(std::move(sample)), originalIcon_(statusItem.icon()),
       originalToolTip_(statusItem.toolTip()), logo_(menuLogo(darkPanel))
 {

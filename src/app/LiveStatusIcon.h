@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-class QSystemTrayIcon;
-
 namespace vantrel {
+
+class StatusItem;
 
 struct LiveFigures {
     double cpuLoad = 0.0;                   // percent busy over the last interval; NaN unknown
@@ -60,7 +60,7 @@ public:
 
     // Takes over the item's icon and tooltip until stopped or destroyed, then
     // gives back the ones it found.
-    LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample);
+    LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample);
     ~LiveStatusIcon();
     LiveStatusIcon(const LiveStatusIcon&) = delete;
     LiveStatusIcon& operator=(const LiveStatusIcon&) = delete;
@@ -78,7 +78,7 @@ public:
 private:
     void redraw();
 
-    QSystemTrayIcon& statusItem_;
+    StatusItem& statusItem_;
     bool darkPanel_;
     bool wide_ = false;
     Sample sample_;

@@ -88,6 +88,19 @@ PopoverPosition resolvedCorner(PopoverPosition position, const ScreenArea& scree
     return trayAtBottom ? PopoverPosition::bottomRight : PopoverPosition::topRight;
 }
 
+QRect hostPressAnchor(QPoint press, QRect screen)
+{
+    const int fromTop = press.y() - screen.top();
+    const int fromBottom = screen.bottom() - press.y();
+    if (fromTop >= 0 && fromTop < assumedPanelThickness && fromTop <= fromBottom) {
+        return QRect(press.x(), screen.top(), 1, 2 * fromTop + 1);
+    }
+    if (fromBottom >= 0 && fromBottom < assumedPanelThickness) {
+        return QRect(press.x(), screen.bottom() - 2 * fromBottom, 1, 2 * fromBottom + 1);
+    }
+    return QRect(press, QSize(0, 0));
+}
+
 QRect popoverCornerFrame(QSize size, PopoverPosition position, const ScreenArea& screen, bool trayAtBottom)
 {
     const PopoverPosition corner = resolvedCorner(position, screen, trayAtBottom);

@@ -3,6 +3,9 @@
 // - The host tells where the icon is (an XEmbed tray's icon window): centred
 //   right under the icon, or right above it when the icon sits in the lower
 //   half of its screen (a panel at the bottom), and wholly on that screen.
+// - The host tells where the press was on the screen (a StatusNotifierItem
+//   host that gives screen coordinates): the same, clear of the panel the press
+//   was on.
 // - The host tells nothing, but the pointer of the press can be trusted (an X11
 //   session): the same, at the pointer.
 // - Nothing tells (StatusNotifierItem hosts on Wayland, where the X pointer is
@@ -28,6 +31,12 @@ inline constexpr int assumedPanelThickness = 48;
 // anchor is the icon's geometry on the screen, or an empty rectangle at the
 // pointer; screen is the available area of the screen that holds the anchor.
 QRect popoverFrame(QSize size, QRect anchor, QRect screen);
+
+// The panel's band a press reported by the host lies in, as an anchor for
+// popoverFrame. Tray icons sit in the middle of their bar, so a press this
+// close to the top or bottom edge of screen (its geometry) lies in a bar twice
+// as thick as its distance from that edge; elsewhere, the point itself.
+QRect hostPressAnchor(QPoint press, QRect screen);
 
 // The user's choice for the popover when the host does not say where the icon is.
 enum class PopoverPosition { automatic, topLeft, topRight, bottomLeft, bottomRight };

@@ -1,9 +1,8 @@
 #include "app/LiveStatusIcon.h"
+#include "app/StatusItem.h"
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "uikit/QtTestApplication.h"
-
-#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +83,7 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
     testing::qtApplication();
     dispatch::VirtualDispatcher dispatcher;
     dispatch::ScopedDispatcher installed(dispatcher);
-    QSystemTrayIcon item;
+    StatusItem item(StatusItem::Hosts::embeddingTrayOnly);
     item.setToolTip(QStringLiteral("VantrelMenu"));
     LiveFigures figures{10.0, 4.0, 16.0, 16.0};
     int samples = 0;
