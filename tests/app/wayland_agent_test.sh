@@ -61,5 +61,20 @@ sleep 0.3
 "$input" key Escape || fail "the virtual keyboard did not type"
 eventually popover_hidden || fail "Escape did not close the popover"
 
+settle
+
+# waybar reports a press inside its icon; the agent knows waybar by the
+# watcher's owner, so a point that could be a screen position is not taken for one.
+activate() {
+  dbus-send --session --type=method_call --dest="org.kde.StatusNotifierItem-$agent_pid-1" /StatusNotifierItem \
+    org.kde.StatusNotifierItem.Activate "int32:$1" "int32:$2"
+}
+activate 700 12
+eventually popover_shown || fail "Activate from waybar's bus did not show the popover"
+read -r x y w h < <(popover_rect)
+[ $((x + w / 2)) -gt 800 ] || fail "popover at $x,$y ${w}x$h: waybar's icon-local point taken for a screen position"
+activate 700 12
+eventually popover_hidden || fail "a second Activate did not close the popover"
+
 kill -0 "$agent_pid" || fail "the agent ended"
 echo "ok: $case"
