@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/EventMonitor.h"
+#include "app/HostCoordinates.h"
 #include "app/PopoverPlacement.h"
 #include "app/QtPlatformChoice.h"
 #include "app/StatusItemImage.h"
@@ -38,6 +39,57 @@ TEST(PopoverPlacement, UnderTheIconAboveItAtTheBottomAndAlwaysOnItsScreen)
     }
     // A second screen to the right: the popover stays on the icon's screen.
     EXPECT_EQ(popoverFrame(size, QRect(1290, 0, 22, 24), QRect(1280, 0, 1920, 1080)), QRect(1280, 28, 340, 316));
+}
+
+TEST(PopoverPlacement, NextToAHostsPressClearOfTheBarThePressLiesIn)
+{
+    const QSize size(340, 316);
+    const QRect screen(0, 0, 1280, 800);
+    const struct {
+        const char* name;
+        QPoint press;
+        QRect expected;
+    } cases[] = {
+        {"GNOME's 32 px top bar, near the right edge", QPoint(1182, 16), QRect(940, 37, 340, 316)},
+        {"KDE's 44 px bottom panel", QPoint(1072, 778), QRect(902, 437, 340, 316)},
+        {"a press far from both edges: at the press", QPoint(600, 300), QRect(430, 304, 340, 316)},
+        {"on the top edge itself", QPoint(5, 0), QRect(0, 5, 340, 316)},
+    };
+    for (const auto& [name, press, expected] : cases) {
+        const QRect frame = popoverFrame(size, hostPressAnchor(press, screen), screen);
+        EXPECT_EQ(frame, expected) << name;
+        EXPECT_FALSE(frame.contains(press)) << name;
+    }
+}
+
+TEST(HostCoordinates, ScreenPointsFromKnownHostsNeverFromWaybarAndFromOthersOutsideTheIconSizedSquare)
+{
+    const std::vector<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
+    const struct {
+        const char* host; // the watcher owner's process name; nullptr: not known
+        QPoint given;
+        bool token;
+        std::optional<QPoint> expected;
+    } cases[] = {
+        {"plasmashell", QPoint(1072, 778), true, QPoint(1072, 778)},
+        {"gnome-shell", QPoint(40, 16), false, QPoint(40, 16)}, // a known host inside the square
+        {"kded6", QPoint(2000, 30), false, QPoint(2000, 30)},   // the second screen
+        {"waybar", QPoint(11, 15), false, std::nullopt},
+        {"waybar", QPoint(700, 12), false, std::nullopt}, // a large icon's point is still inside it
+        {"some-bar", QPoint(11, 15), false, std::nullopt},
+        {"some-bar", QPoint(11, 15), true, QPoint(11, 15)}, // hosts that hand a token give screen points
+        {"some-bar", QPoint(700, 12), false, QPoint(700, 12)},
+        {"some-bar", QPoint(63, 200), false, QPoint(63, 200)},
+        {nullptr, QPoint(700, 12), false, QPoint(700, 12)},
+        {nullptr, QPoint(0, 0), true, std::nullopt},           // no position at all
+        {"plasmashell", QPoint(4000, 10), true, std::nullopt}, // on no screen
+        {"plasmashell", QPoint(-5, 300), false, std::nullopt},
+    };
+    for (const auto& [host, given, token, expected] : cases) {
+        const auto name = host ? std::optional<std::string_view>(host) : std::nullopt;
+        EXPECT_EQ(activationScreenPoint(given, hostCoordinatesOf(name), token, screens), expected)
+            << (host ? host : "unknown host") << " " << given.x() << "," << given.y() << " token " << token;
+    }
 }
 
 TEST(PopoverPlacement, CornerWhereTheTraySitsOrTheUsersChoiceClearOfThePanelAndOnScreen)
@@ -335,6 +387,45 @@ TEST(AppDelegate, WaylandSessionWithoutIconGeometryOpensInTheCornerNotAtTheStale
     EXPECT_LT(frame.center().x(), screen.center().x());
     EXPECT_GT(frame.center().y(), screen.center().y());
     delegate.closeDisplayView(Sender{});
+}
+
+TEST(AppDelegate, AHostsScreenPressPlacesThePopoverNextToItUnlessTheUserChoseACorner)
+{
+    testing::qtApplication();
+    FakeMonitors platform;
+    int appearances = 0;
+    PopoverPosition chosen = PopoverPosition::automatic;
+    AppDelegate delegate([&] { return std::make_unique<CountingController>(appearances); },
+                         AppDelegate::Desktop{.eventMonitors = &platform,
+                                              .x11 = nullptr,
+                                              .waylandSession = true,
+                                              .trayAtBottom = false,
+                                              .popoverPosition = [&] { return chosen; },
+                                              .statusItemHosts = StatusItem::Hosts::embeddingTrayOnly});
+    delegate.applicationDidFinishLaunching();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint stalePointer = screen.center();
+    const QPoint onTopBar(screen.center().x() - 100, screen.top() + 12);
+    const QPoint onBottomPanel(screen.center().x() + 100, screen.bottom() - 9);
+    const auto showAt = [&](QPoint press) {
+        delegate.showDisplayView(Sender{Sender::Kind::statusItem, stalePointer, std::nullopt, press});
+        const QRect frame = delegate.statusButtonPopover().window()->geometry();
+        delegate.closeDisplayView(Sender{});
+        return frame;
+    };
+
+    QRect frame = showAt(onTopBar);
+    EXPECT_EQ(frame.left() + frame.width() / 2, onTopBar.x()) << "centred on the press";
+    EXPECT_EQ(frame.top(), screen.top() + 25 + popoverGap) << "under the bar the press lies in";
+    frame = showAt(onBottomPanel);
+    EXPECT_EQ(frame.left() + frame.width() / 2, onBottomPanel.x());
+    EXPECT_EQ(frame.bottom() + 1, screen.bottom() - 18 - popoverGap) << "above the panel the press lies in";
+    EXPECT_TRUE(screen.contains(frame));
+
+    chosen = PopoverPosition::bottomLeft; // the user's corner wins over the host's press
+    frame = showAt(onTopBar);
+    EXPECT_LT(frame.center().x(), screen.center().x());
+    EXPECT_GT(frame.center().y(), screen.center().y());
 }
 
 } // namespace

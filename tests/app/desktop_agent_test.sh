@@ -191,9 +191,13 @@ status-notifier)
   # The stand-in host presses the item as KDE Plasma and GNOME Shell do, with
   # the press's screen coordinates, or as waybar does, inside the icon.
   mkfifo "$XDG_RUNTIME_DIR/watcher.in"
-  "$watcher" <"$XDG_RUNTIME_DIR/watcher.in" >"$XDG_RUNTIME_DIR/watcher.out" &
-  pids+=($!)
-  exec 3>"$XDG_RUNTIME_DIR/watcher.in"
+  start_watcher() {
+    "$watcher" <"$XDG_RUNTIME_DIR/watcher.in" >"$XDG_RUNTIME_DIR/watcher.out" &
+    watcher_pid=$!
+    pids+=("$watcher_pid")
+    exec 3>"$XDG_RUNTIME_DIR/watcher.in"
+  }
+  start_watcher
   host() { echo "$*" >&3; }
   eventually grep -q watching "$XDG_RUNTIME_DIR/watcher.out" || fail "the stand-in watcher did not start"
   "$agent" ui live-icon off >/dev/null
@@ -240,6 +244,13 @@ status-notifier)
   host icon
   eventually grep -Eq '^icon 32x32:[1-9][0-9]*$' "$XDG_RUNTIME_DIR/watcher.out" ||
     fail "the live figure's image did not reach the item: $(grep '^icon' "$XDG_RUNTIME_DIR/watcher.out")"
+  # A host that restarts has forgotten the item: the agent registers it again.
+  exec 3>&-
+  kill "$watcher_pid"
+  wait "$watcher_pid" 2>/dev/null || true
+  start_watcher
+  eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the item was not registered with the new watcher"
+  toggle 700 12 700 top 29 "under the press, after the host's restart"
   exec 3>&-
   ;;
 *) fail "unknown case $case" ;;
