@@ -160,6 +160,12 @@ tray)
     eventually popover_hidden || fail "cycle $cycle: popover stayed"
   done
   [ "$(agent_windows | wc -l)" -eq "$windows_before" ] || fail "windows left over after 20 cycles"
+  # A StatusNotifierItem host that starts later takes the icon from the XEmbed tray.
+  "$watcher" </dev/null >"$XDG_RUNTIME_DIR/watcher.out" &
+  pids+=($!)
+  eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "a host that came later did not get the item"
+  no_icon() { [ "$(icon_count)" -eq 0 ]; }
+  eventually no_icon || fail "the XEmbed icon stayed beside the item"
   ;;
 quit)
   start_agent
