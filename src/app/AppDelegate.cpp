@@ -97,8 +97,10 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::showPanelImage()
 {
     PanelHints hints;
-    hints.trayForeground = desktop_.x11 ? desktop_.x11->systemTrayForegroundColor() : std::nullopt;
-    hints.embeddingTray = desktop_.x11 && desktop_.x11->systemTrayRunning();
+    // An XEmbed tray's colours say nothing of a StatusNotifierItem host's bar.
+    const os::X11Desktop* embeddingTray = statusItem_->inStatusNotifierHost() ? nullptr : desktop_.x11;
+    hints.trayForeground = embeddingTray ? embeddingTray->systemTrayForegroundColor() : std::nullopt;
+    hints.embeddingTray = embeddingTray && embeddingTray->systemTrayRunning();
     hints.gnomeShell = desktop_.gnomeShell;
     hints.paletteWindowLightness = QApplication::palette().color(QPalette::Window).lightnessF();
     if (!hints.trayForeground && !hints.gnomeShell) {
