@@ -28,7 +28,24 @@
 
 namespace {
 
+// The bound globals, given back before the display is disconnected.
 struct Globals {
+    Globals() = default;
+    Globals(const Globals&) = delete;
+    Globals& operator=(const Globals&) = delete;
+    ~Globals()
+    {
+        if (keyboardManager != nullptr) {
+            zwp_virtual_keyboard_manager_v1_destroy(keyboardManager);
+        }
+        if (pointerManager != nullptr) {
+            zwlr_virtual_pointer_manager_v1_destroy(pointerManager);
+        }
+        if (seat != nullptr) {
+            wl_seat_destroy(seat);
+        }
+    }
+
     wl_seat* seat = nullptr;
     zwlr_virtual_pointer_manager_v1* pointerManager = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
@@ -159,8 +176,9 @@ int main(int argc, char** argv)
         return 1;
     }
     Globals globals;
-    wl_registry* registry = wl_display_get_registry(display.get());
-    wl_registry_add_listener(registry, &registryListener, &globals);
+    const std::unique_ptr<wl_registry, decltype(&wl_registry_destroy)> registry(wl_display_get_registry(display.get()),
+                                                                                &wl_registry_destroy);
+    wl_registry_add_listener(registry.get(), &registryListener, &globals);
     wl_display_roundtrip(display.get());
     if (action == "key") {
         return key(display.get(), globals, argv[2]);
