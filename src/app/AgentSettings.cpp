@@ -14,15 +14,22 @@ constexpr auto lowSpaceReminderKey = "LowSpaceReminder";
 constexpr auto recordHistoryKey = "RecordHistory";
 constexpr auto usageEventsKey = "UsageEvents";
 
-// A value that is not a plain true or false keeps the default.
-bool readSwitch(const char* key, bool fallback)
+constexpr auto popoverPositionKey = "PopoverPosition";
+
+QString readText(const char* key)
 {
     const auto path = plinth::PlinthKitSettings::filePath();
     if (path.empty()) {
-        return fallback;
+        return {};
     }
     const QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    const QString text = settings.value(QString::fromLatin1(key)).toString().trimmed().toLower();
+    return settings.value(QString::fromLatin1(key)).toString().trimmed().toLower();
+}
+
+// A value that is not a plain true or false keeps the default.
+bool readSwitch(const char* key, bool fallback)
+{
+    const QString text = readText(key);
     if (text == QLatin1String("true")) {
         return true;
     }
@@ -78,6 +85,17 @@ bool AgentSettings::usageEvents()
 std::optional<os::SettingsWriteFailure> AgentSettings::setUsageEvents(bool on)
 {
     return writeSwitch(usageEventsKey, on);
+}
+
+PopoverPosition AgentSettings::popoverPosition()
+{
+    return popoverPositionNamed(readText(popoverPositionKey).toStdString()).value_or(PopoverPosition::automatic);
+}
+
+std::optional<os::SettingsWriteFailure> AgentSettings::setPopoverPosition(PopoverPosition position)
+{
+    return os::writeSettingText(plinth::PlinthKitSettings::filePath(), popoverPositionKey,
+                                popoverPositionName(position));
 }
 
 } // namespace vantrel

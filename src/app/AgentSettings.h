@@ -6,9 +6,12 @@
 //   RecordHistory     true: the figures' history is recorded while the panel is closed too; default false
 //   UsageEvents       true: usage events go to the event server; default true. False
 //                     sends nothing at all, from the panels, the reminder or report-event.
+//   PopoverPosition   where the popover opens when the tray does not say where the
+//                     icon is: auto (default), top-left, top-right, bottom-left, bottom-right
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
 // running agent through the settings-changed notification below.
 
+#include "app/PopoverPlacement.h"
 #include "oslinux/files/SettingsFileWrite.h"
 
 #include <optional>
@@ -29,6 +32,10 @@ struct AgentSettings {
 
     static bool usageEvents();
     static std::optional<os::SettingsWriteFailure> setUsageEvents(bool on);
+
+    // Read at every show: a change reaches a running agent at the next press.
+    static PopoverPosition popoverPosition();
+    static std::optional<os::SettingsWriteFailure> setPopoverPosition(PopoverPosition position);
 };
 
 // Sent on the session bus (as a distributed notification) after a change, so a

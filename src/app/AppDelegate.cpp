@@ -5,7 +5,10 @@
 #include "app/PopoverPlacement.h"
 #include "app/StatusItemImage.h"
 #include "app/UIConfigurationLoader.h"
+#include "oslinux/desktop/DesktopAppearance.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
+#include "oslinux/desktop/SwayIpc.h"
+#include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/desktop/X11Desktop.h"
 
 #include "Services/LogService.h"
@@ -14,13 +17,18 @@
 #include <QCursor>
 #include <QPalette>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QWidget>
+
+#include <string>
 
 namespace vantrel {
 namespace {
 
 constexpr std::chrono::milliseconds colorSchemeTimeout(200);
+
+// sway maps the popover within a few frames of the show; a second is plenty.
+constexpr double swayPlacementInterval = 0.02;
+constexpr int swayPlacementAttempts = 50;
 
 QRect screenAreaAt(QPoint point)
 {
@@ -40,7 +48,7 @@ bool isSamePressAsOutsideClose(QRect iconGeometry, std::chrono::steady_clock::du
 }
 
 AppDelegate::AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop)
-    : statusButtonPopover_(std::move(panelFactory)), desktop_(desktop)
+    : statusButtonPopover_(std::move(panelFactory)), desktop_(std::move(desktop))
 {
 }
 
@@ -76,38 +84,53 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. The status item. A tray that is not there yet (the agent started
     // before the panel) takes the icon when it comes.
-    statusItem_ = std::make_unique<QSystemTrayIcon>();
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        logInfo("No system tray yet; the icon appears when one starts.");
-    }
+    statusItem_ = std::make_unique<StatusItem>(desktop_.statusItemHosts);
 
     // 5. Its popover delegate, image and action.
     statusButtonPopover_.setDelegate(this);
     statusButtonPopover_.setCloseRequestHandler([this] { closeDisplayView(Sender{}); });
-    const auto trayForeground =
-        desktop_.x11 ? desktop_.x11->systemTrayForegroundColor() : std::optional<os::RgbColor>();
-    const auto scheme = trayForeground ? std::nullopt : os::readDesktopColorScheme(colorSchemeTimeout);
-    const double paletteLightness = QApplication::palette().color(QPalette::Window).lightnessF();
-    darkPanel_ = panelIsDark(trayForeground, scheme, paletteLightness);
-    statusItem_->setIcon(menuLogo(darkPanel_));
+    showPanelImage();
     statusItem_->setToolTip(QStringLiteral("VantrelMenu"));
-    QObject::connect(statusItem_.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) { statusItemActivated(reason); });
+    statusItem_->setActivationHandler(
+        [this](const StatusItemActivation& activation) { statusItemActivated(activation); });
     statusItem_->show();
 }
 
-void AppDelegate::statusItemActivated(int reason)
+void AppDelegate::showPanelImage()
 {
-    // XEmbed trays deliver a left press as Trigger, a right press as Context,
-    // and a quick second press as DoubleClick, all on press; StatusNotifierItem
-    // hosts send Activate (Trigger) and ContextMenu (Context).
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-    case QSystemTrayIcon::Context:
-    case QSystemTrayIcon::DoubleClick:
-        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt});
+    PanelHints hints;
+    // An XEmbed tray's colours say nothing of a StatusNotifierItem host's bar.
+    const os::X11Desktop* embeddingTray = statusItem_->inStatusNotifierHost() ? nullptr : desktop_.x11;
+    hints.trayForeground = embeddingTray ? embeddingTray->systemTrayForegroundColor() : std::nullopt;
+    hints.embeddingTray = embeddingTray && embeddingTray->systemTrayRunning();
+    hints.gnomeShell = desktop_.gnomeShell;
+    hints.paletteWindowLightness = QApplication::palette().color(QPalette::Window).lightnessF();
+    if (!hints.trayForeground && !hints.gnomeShell) {
+        if (!colorScheme_) {
+            colorScheme_ = std::make_unique<os::DesktopColorScheme>(os::desktopPortalService, colorSchemeTimeout);
+            colorScheme_->setChangeHandler([this] { showPanelImage(); });
+        }
+        hints.desktopScheme = colorScheme_->preference();
+    }
+    const bool dark = panelIsDark(hints);
+    if (statusItem_->icon().isNull() || dark != darkPanel_) {
+        darkPanel_ = dark;
+        statusItem_->setIcon(menuLogo(darkPanel_));
+    }
+}
+
+void AppDelegate::statusItemActivated(const StatusItemActivation& activation)
+{
+    // XEmbed trays deliver a left press as primary, a right press as context,
+    // and a quick second press as a double click, all on press;
+    // StatusNotifierItem hosts send Activate (primary) and ContextMenu (context).
+    switch (activation.kind) {
+    case StatusItemActivation::Kind::primary:
+    case StatusItemActivation::Kind::context:
+    case StatusItemActivation::Kind::doubleClick:
+        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt, activation.screenPoint});
         break;
-    default:
+    case StatusItemActivation::Kind::secondary:
         break;
     }
 }
@@ -136,16 +159,59 @@ void AppDelegate::showDisplayView(const Sender& sender)
         return;
     }
     const QRect icon = statusItem_->geometry();
-    anchor_ = icon.isValid() && !icon.isEmpty() ? icon : QRect(sender.pointer, QSize(0, 0));
+    const PopoverPosition position = desktop_.popoverPosition ? desktop_.popoverPosition() : PopoverPosition::automatic;
+    if (icon.isValid() && !icon.isEmpty()) {
+        anchor_ = icon;
+    } else if (position != PopoverPosition::automatic) {
+        anchor_.reset(); // the user's corner
+    } else if (sender.hostPoint) {
+        anchor_ = hostPressAnchor(*sender.hostPoint, screenAreaAt(*sender.hostPoint));
+    } else if (!desktop_.waylandSession) {
+        anchor_ = QRect(sender.pointer, QSize(0, 0));
+    } else {
+        anchor_.reset();
+    }
     const bool translucent = desktop_.x11 ? desktop_.x11->compositorRunning() : true;
     statusButtonPopover_.show(translucent);
     if (eventMonitor_) {
         eventMonitor_->start();
     }
+    if (desktop_.swayIpc) {
+        placeThroughSway();
+    }
+}
+
+void AppDelegate::placeThroughSway()
+{
+    const QWidget* window = statusButtonPopover_.window();
+    if (window == nullptr) {
+        return;
+    }
+    // The agent's one window of that title; sway maps an X window a moment
+    // after Qt's show, a Wayland one after its first frame.
+    const QPoint position = window->geometry().topLeft();
+    const std::string command = "[pid=" + std::to_string(QCoreApplication::applicationPid()) +
+                                " title=\"^VantrelMenu$\"] floating enable, move absolute position " +
+                                std::to_string(position.x()) + " " + std::to_string(position.y());
+    if (swayPlacement_) {
+        swayPlacement_->invalidate();
+    }
+    auto attempts = std::make_shared<int>(0);
+    swayPlacement_ = dispatch::current().scheduledTimer(
+        swayPlacementInterval, true, [this, command, attempts](dispatch::Timer& timer) {
+            if (!statusButtonPopover_.isShown() || os::runSwayCommand(command) ||
+                ++*attempts >= swayPlacementAttempts) {
+                timer.invalidate();
+            }
+        });
 }
 
 void AppDelegate::closeDisplayView(const Sender&)
 {
+    if (swayPlacement_) {
+        swayPlacement_->invalidate();
+        swayPlacement_.reset();
+    }
     statusButtonPopover_.performClose();
     if (eventMonitor_) {
         eventMonitor_->stop();
@@ -154,7 +220,19 @@ void AppDelegate::closeDisplayView(const Sender&)
 
 void AppDelegate::popoverWillShow()
 {
-    if (!statusItem_ || !anchor_) {
+    if (!statusItem_) {
+        return;
+    }
+    if (!anchor_) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr) {
+            return;
+        }
+        const PopoverPosition position =
+            desktop_.popoverPosition ? desktop_.popoverPosition() : PopoverPosition::automatic;
+        statusButtonPopover_.setFrame(popoverCornerFrame(statusButtonPopover_.contentSize(), position,
+                                                         {screen->geometry(), screen->availableGeometry()},
+                                                         desktop_.trayAtBottom));
         return;
     }
     // Right under the icon (above it for a bottom panel), on the icon's screen.

@@ -4,20 +4,25 @@
 // popover's shown and hidden states, and the quit request.
 
 #include "app/EventMonitor.h"
+#include "app/PopoverPlacement.h"
+#include "app/StatusItem.h"
 #include "app/StatusPopover.h"
 
 #include <QPoint>
 #include <QRect>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class QSystemTrayIcon;
-
 namespace vantrel {
 class OwnWindows;
+namespace dispatch {
+class Timer;
+}
 namespace os {
+class DesktopColorScheme;
 class DistributedNotificationObserver;
 class X11Desktop;
 } // namespace os
@@ -29,6 +34,8 @@ struct Sender {
     Kind kind = Kind::none;
     QPoint pointer;             // statusItem: the pointer at the press
     std::optional<Event> event; // event: the press that closed the popover
+    // statusItem: where the host said the press was on the screen, when it can be trusted.
+    std::optional<QPoint> hostPoint;
 };
 
 // A press on the icon while the popover is open reaches the agent twice on hosts
@@ -47,6 +54,23 @@ public:
     struct Desktop {
         GlobalEventMonitors* eventMonitors = nullptr;
         os::X11Desktop* x11 = nullptr;
+        // Under a Wayland compositor the pointer Qt reports is stale (X's
+        // pointer does not follow it over Wayland surfaces, and a Wayland client
+        // only learns it over its own).
+        bool waylandSession = false;
+        // sway centres every new floating window, X or Wayland, whatever it
+        // asks; its IPC moves the popover where it belongs once it is mapped.
+        bool swayIpc = false;
+        // The desktop's panel sits at the bottom unless the user moved it.
+        bool trayAtBottom = false;
+        // GNOME Shell, whose top bar is dark whatever the colour scheme.
+        bool gnomeShell = false;
+        // The user's choice for where the popover goes when the host does not
+        // say where the icon is; read at every show.
+        std::function<PopoverPosition()> popoverPosition;
+        // The agent's own StatusNotifierItem where a host's watcher runs; off,
+        // only Qt's XEmbed icon.
+        StatusItem::Hosts statusItemHosts = StatusItem::Hosts::statusNotifierFirst;
     };
 
     AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop);
@@ -70,7 +94,7 @@ public:
 
     StatusPopover& statusButtonPopover() { return statusButtonPopover_; }
     EventMonitor* eventMonitor() const { return eventMonitor_.get(); }
-    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    StatusItem* statusItem() const { return statusItem_.get(); }
     // Whether the panel holding the icon is dark, as decided at launch.
     bool darkPanel() const { return darkPanel_; }
     // Whether a screen position lies on one of the agent's windows (the
@@ -78,18 +102,29 @@ public:
     bool isOwnLocation(QPoint location) const;
 
 private:
-    void statusItemActivated(int reason);
+    void statusItemActivated(const StatusItemActivation& activation);
+    // Decides the panel's darkness from what the desktop says now and sets the image.
+    void showPanelImage();
+    // Asks sway to move the mapped popover to the frame it was given, again
+    // every few milliseconds until sway has mapped it.
+    void placeThroughSway();
 
     StatusPopover statusButtonPopover_;
     std::unique_ptr<OwnWindows> ownWindows_;
     std::unique_ptr<EventMonitor> eventMonitor_;
-    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<os::DistributedNotificationObserver> quitObserver_;
     Desktop desktop_;
+    // The desktop's colour scheme, followed while the agent runs, where the tray
+    // says nothing of its colours.
+    std::unique_ptr<os::DesktopColorScheme> colorScheme_;
     // Where the show was asked from: the icon's geometry, or an empty
-    // rectangle at the pointer when the host gives none.
+    // rectangle at the press the host reported or at the pointer when the host
+    // gives no geometry; none when nothing tells (the popover goes to a corner
+    // of the screen).
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
+    std::shared_ptr<dispatch::Timer> swayPlacement_;
     bool darkPanel_ = false;
 };
 

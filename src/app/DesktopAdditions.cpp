@@ -9,12 +9,12 @@
 #include "oslinux/desktop/DistributedNotificationCenter.h"
 #include "panel/OpenCommandURL.h"
 
-#include <QSystemTrayIcon>
+#include "app/StatusItem.h"
 
 #include <utility>
 
 namespace vantrel {
-DesktopAdditions::DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel,
+DesktopAdditions::DesktopAdditions(StatusItem& statusItem, bool darkPanel,
                                    panel::UsageEventReport reportUsageEvent, figures::FigureHistory& history)
     : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)), history_(history),
       notifications_(std::make_unique<os::DesktopNotifications>())

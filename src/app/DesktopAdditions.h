@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QSystemTrayIcon;
-
 namespace vantrel {
 namespace os {
 class DesktopNotifications;
@@ -20,13 +18,14 @@ class DistributedNotificationObserver;
 } // namespace os
 class HistoryRecorder;
 class LiveStatusIcon;
+class StatusItem;
 class LowSpaceReminder;
 
 class DesktopAdditions {
 public:
     // reportUsageEvent reports the reminder's "Clean junk files" as the storage button's click.
     // The live icon and the history switch record into history.
-    DesktopAdditions(QSystemTrayIcon& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
+    DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
                      figures::FigureHistory& history);
     ~DesktopAdditions();
     DesktopAdditions(const DesktopAdditions&) = delete;
@@ -36,7 +35,7 @@ public:
     void applySettings();
 
 private:
-    QSystemTrayIcon& statusItem_;
+    StatusItem& statusItem_;
     bool darkPanel_;
     panel::UsageEventReport reportUsageEvent_;
     figures::FigureHistory& history_;

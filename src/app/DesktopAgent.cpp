@@ -1,14 +1,16 @@
 #include "app/DesktopAgent.h"
 
 #include "Services/identity/AgentIdentifiers.h"
+#include "app/AgentSettings.h"
 #include "app/AppDelegate.h"
 #include "app/DesktopAdditions.h"
 #include "app/DesktopEventMonitors.h"
 #include "app/PanelFactory.h"
 #include "app/UsageEventSwitch.h"
+#include "app/QtPlatformChoice.h"
 #include "app/UsageEventWiring.h"
-#include "oslinux/desktop/DisplayServer.h"
 #include "oslinux/desktop/SessionBusName.h"
+#include "oslinux/desktop/SwayIpc.h"
 #include "oslinux/desktop/TerminationSignals.h"
 #include "oslinux/desktop/X11Desktop.h"
 #include "oslinux/dispatch/QtDispatcher.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -35,12 +38,13 @@ int runDesktopAgent(int argc, char** argv)
     // Before Qt starts any thread, so that every thread keeps the signals blocked.
     os::TerminationSignals terminationSignals;
 
-    if (os::reachableDisplayServer() == os::DisplayServerKind::none) {
-        std::fputs("vantrelmenu: no display server answers (neither WAYLAND_DISPLAY nor DISPLAY); "
-                   "run `vantrelmenu snapshot` for the figures in a terminal.\n",
-                   stderr);
+    const DisplaySession session = currentDisplaySession();
+    const QtPlatformChoice platform = chooseQtPlatform(qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(), session);
+    if (platform.platform.empty()) {
+        std::fprintf(stderr, "%s\n", platform.problem.c_str());
         return 1;
     }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform.platform));
 
     QApplication::setApplicationName(QStringLiteral("vantrelmenu"));
     QApplication::setApplicationDisplayName(QStringLiteral("VantrelMenu"));
@@ -64,16 +68,17 @@ int runDesktopAgent(int argc, char** argv)
 
     const auto x11 = QGuiApplication::platformName() == QLatin1String("xcb") ? os::X11Desktop::connect() : nullptr;
     std::unique_ptr<AppDelegate> delegate;
-    std::unique_ptr<GlobalEventMonitors> eventMonitors;
+    std::vector<std::unique_ptr<GlobalEventMonitors>> monitors;
+    monitors.push_back(std::make_unique<ActivationLossEventMonitors>());
     if (x11 && x11->hasRawButtonPresses()) {
-        eventMonitors = std::make_unique<RawPressEventMonitors>(
-            *x11, [&delegate](QPoint location) { return delegate && delegate->isOwnLocation(location); });
-    } else {
-        eventMonitors = std::make_unique<ActivationLossEventMonitors>();
+        monitors.push_back(std::make_unique<RawPressEventMonitors>(
+            *x11, [&delegate](QPoint location) { return delegate && delegate->isOwnLocation(location); }));
     }
+    const auto eventMonitors = std::make_unique<EveryEventMonitors>(std::move(monitors));
     // One reporter for the agent's life, for the panels and the reminder alike: its
     // worker builds the records in the order of the clicks. The user's switch
     // stands in front of it, so that switched off nothing is built or sent.
+    const QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     const auto reporter = std::make_shared<const UsageEventReporter>(agentUsageEventReporter());
     const UsageEventSwitch usageEvents;
     const panel::UsageEventReport reportUsageEvent =
@@ -82,8 +87,15 @@ int runDesktopAgent(int argc, char** argv)
         });
     // The figures over time, for the agent's life: recorded only by what wakes anyway.
     figures::FigureHistory history;
-    delegate = std::make_unique<AppDelegate>(chosenPanelFactory(reportUsageEvent, &history),
-                                             AppDelegate::Desktop{eventMonitors.get(), x11.get()});
+    delegate = std::make_unique<AppDelegate>(
+        chosenPanelFactory(reportUsageEvent, &history),
+        AppDelegate::Desktop{.eventMonitors = eventMonitors.get(),
+                             .x11 = x11.get(),
+                             .waylandSession = session.waylandAnswers,
+                             .swayIpc = session.waylandAnswers && os::swaySessionAnswers(),
+                             .trayAtBottom = desktopPanelAtBottom(currentDesktop.toStdString()),
+                             .gnomeShell = currentDesktop.split(QLatin1Char(':')).contains(QLatin1String("GNOME")),
+                             .popoverPosition = &AgentSettings::popoverPosition});
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();

@@ -28,6 +28,14 @@ private:
     QMetaObject::Connection connection_;
 };
 
+class EveryToken final : public GlobalEventMonitors::Token {
+public:
+    explicit EveryToken(std::vector<std::unique_ptr<GlobalEventMonitors::Token>> tokens) : tokens_(std::move(tokens)) {}
+
+private:
+    std::vector<std::unique_ptr<GlobalEventMonitors::Token>> tokens_;
+};
+
 } // namespace
 
 RawPressEventMonitors::RawPressEventMonitors(os::X11Desktop& desktop, std::function<bool(QPoint)> isOwnLocation)
@@ -70,6 +78,25 @@ std::unique_ptr<GlobalEventMonitors::Token> ActivationLossEventMonitors::addGlob
                                            }
                                        });
     return std::make_unique<ActivationLossToken>(std::move(connection));
+}
+
+EveryEventMonitors::EveryEventMonitors(std::vector<std::unique_ptr<GlobalEventMonitors>> platforms)
+    : platforms_(std::move(platforms))
+{
+}
+
+std::unique_ptr<GlobalEventMonitors::Token> EveryEventMonitors::addGlobalMonitor(EventMask mask, EventHandler handler)
+{
+    std::vector<std::unique_ptr<Token>> tokens;
+    for (const auto& platform : platforms_) {
+        if (auto token = platform->addGlobalMonitor(mask, handler)) {
+            tokens.push_back(std::move(token));
+        }
+    }
+    if (tokens.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<EveryToken>(std::move(tokens));
 }
 
 } // namespace vantrel

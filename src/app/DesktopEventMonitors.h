@@ -1,13 +1,17 @@
 #pragma once
-// The global monitors the Linux desktops offer:
+// The global monitors the Linux desktops offer; the agent uses every one it has,
+// since each misses presses the other sees:
 // - on X11 with XInput 2, raw button presses anywhere, less those that land on
-//   the agent's own windows or icon (a global monitor sees other applications' presses only);
-// - elsewhere (Wayland, X servers without XInput 2), the agent's windows losing
-//   activation, which a press in another application causes.
+//   the agent's own windows or icon (a global monitor sees other applications'
+//   presses only); under XWayland these are presses on X clients only;
+// - everywhere, the agent's windows losing activation, which a press in
+//   another application causes wherever the window manager or compositor moves
+//   the focus on a press (native Wayland clients under XWayland included).
 
 #include "app/EventMonitor.h"
 
 #include <functional>
+#include <vector>
 
 namespace vantrel {
 namespace os {
@@ -28,6 +32,16 @@ private:
 class ActivationLossEventMonitors final : public GlobalEventMonitors {
 public:
     std::unique_ptr<Token> addGlobalMonitor(EventMask mask, EventHandler handler) override;
+};
+
+// Installs one monitor of each of several platforms; one token removes them all.
+class EveryEventMonitors final : public GlobalEventMonitors {
+public:
+    explicit EveryEventMonitors(std::vector<std::unique_ptr<GlobalEventMonitors>> platforms);
+    std::unique_ptr<Token> addGlobalMonitor(EventMask mask, EventHandler handler) override;
+
+private:
+    std::vector<std::unique_ptr<GlobalEventMonitors>> platforms_;
 };
 
 } // namespace vantrel

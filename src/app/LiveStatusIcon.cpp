@@ -9,7 +9,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
-#include <QSystemTrayIcon>
+#include "app/StatusItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +118,7 @@ QString liveIconToolTip(const LiveFigures& figures)
     return toolTip;
 }
 
-LiveStatusIcon::LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample,
+LiveStatusIcon::LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample,
                                figures::FigureHistory* history)
     : statusItem_(statusItem), darkPanel_(darkPanel), sample_(std::move(sample)), history_(history),
       originalIcon_(statusItem.icon()), originalToolTip_(statusItem.toolTip()), logo_(menuLogo(darkPanel))

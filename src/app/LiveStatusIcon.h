@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
-class QSystemTrayIcon;
-
 namespace vantrel {
+
+class StatusItem;
 
 struct LiveFigures {
     double cpuLoad = 0.0;                          // percent busy over the last interval; NaN unknown
@@ -65,7 +65,7 @@ public:
 
     // Takes over the item's icon and tooltip until stopped or destroyed, then
     // gives back the ones it found. Each tick's figures go into history, if given.
-    LiveStatusIcon(QSystemTrayIcon& statusItem, bool darkPanel, Sample sample,
+    LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample,
                    figures::FigureHistory* history = nullptr);
     ~LiveStatusIcon();
     LiveStatusIcon(const LiveStatusIcon&) = delete;
@@ -86,7 +86,7 @@ public:
 private:
     void redraw();
 
-    QSystemTrayIcon& statusItem_;
+    StatusItem& statusItem_;
     bool darkPanel_;
     bool wide_ = false;
     Sample sample_;

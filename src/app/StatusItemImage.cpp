@@ -4,19 +4,23 @@
 
 namespace vantrel {
 
-bool panelIsDark(const std::optional<os::RgbColor>& trayForeground,
-                 const std::optional<os::ColorSchemePreference>& desktopScheme, double paletteWindowLightness)
+bool panelIsDark(const PanelHints& hints)
 {
+    const auto& trayForeground = hints.trayForeground;
+    const auto& desktopScheme = hints.desktopScheme;
     if (trayForeground) {
         // Relative luminance (Rec. 709 weights) of the colour icons should take.
         const double luminance =
             0.2126 * trayForeground->red + 0.7152 * trayForeground->green + 0.0722 * trayForeground->blue;
         return luminance > 0.5;
     }
+    if (hints.gnomeShell) {
+        return true;
+    }
     if (desktopScheme && *desktopScheme != os::ColorSchemePreference::noPreference) {
         return *desktopScheme == os::ColorSchemePreference::dark;
     }
-    return paletteWindowLightness < 0.5;
+    return hints.embeddingTray ? hints.paletteWindowLightness < 0.5 : true;
 }
 
 std::string menuLogoName(bool darkPanel)

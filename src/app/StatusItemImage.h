@@ -13,11 +13,21 @@
 
 namespace vantrel {
 
-// In order of trust: the colour the tray asks icons to be drawn in (light
-// foreground = dark panel), the desktop's colour scheme, the lightness of the
-// application palette's window colour (0...1).
-bool panelIsDark(const std::optional<os::RgbColor>& trayForeground,
-                 const std::optional<os::ColorSchemePreference>& desktopScheme, double paletteWindowLightness);
+// What the desktop says, or lets us guess, about the panel that holds the icon.
+struct PanelHints {
+    std::optional<os::RgbColor> trayForeground; // the colour an XEmbed tray asks icons to be drawn in
+    bool gnomeShell = false;                    // GNOME's top bar is dark whatever the scheme
+    std::optional<os::ColorSchemePreference> desktopScheme;
+    bool embeddingTray = false;          // an XEmbed tray runs: its panel is drawn like the applications
+    double paletteWindowLightness = 1.0; // of the application palette's window colour, 0...1
+};
+
+// In order of trust: the tray's foreground colour (light = dark panel),
+// GNOME's always dark bar, the desktop's colour scheme; then, with an XEmbed
+// tray, the application palette, and with a StatusNotifierItem host, which
+// tells nothing, dark: the bars that host them (waybar, GNOME's, most tiling
+// bars) are dark as they ship.
+bool panelIsDark(const PanelHints& hints);
 
 // "MenuLogo" or "MenuLogo_Dark".
 std::string menuLogoName(bool darkPanel);

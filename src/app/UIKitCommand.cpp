@@ -35,6 +35,7 @@ int show()
     std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
     std::printf("history: %s\n", AgentSettings::recordHistory() ? "on" : "off");
     std::printf("usage-events: %s\n", AgentSettings::usageEvents() ? "on" : "off");
+    std::printf("popover-position: %s\n", std::string(popoverPositionName(AgentSettings::popoverPosition())).c_str());
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
 }
@@ -105,6 +106,17 @@ int setSwitch(std::optional<os::SettingsWriteFailure> (*store)(bool), const std:
     return show();
 }
 
+int setPopoverPosition(const std::string& name)
+{
+    CommandDispatcher application;
+    // Read by the agent at every show: no notification needed.
+    if (const auto failure =
+            AgentSettings::setPopoverPosition(popoverPositionNamed(name).value_or(PopoverPosition::automatic))) {
+        return reportUnsaved(*failure);
+    }
+    return show();
+}
+
 struct Choice {
     std::string language;
     std::string theme;
@@ -114,6 +126,7 @@ struct Choice {
     std::string lowSpaceReminder;
     std::string history;
     std::string usageEvents;
+    std::string popoverPosition;
 };
 
 } // namespace
@@ -163,7 +176,16 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<on|off>")
         ->required()
         ->check(CLI::IsMember({"on", "off"}).description(""));
-    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, history, usageEvents] {
+    auto* popoverPosition = command.add_subcommand(
+        "popover-position", "where the popover opens when the tray does not say where its icon is");
+    popoverPosition->add_option("POSITION", choice->popoverPosition, "auto or a corner of the screen")
+        ->type_name("<auto|top-left|top-right|bottom-left|bottom-right>")
+        ->required()
+        ->check(CLI::IsMember({"auto", "top-left", "top-right", "bottom-left", "bottom-right"}).description(""));
+    return [choice, language, theme, panel, text, liveIcon, lowSpaceReminder, history, usageEvents, popoverPosition] {
+        if (popoverPosition->parsed()) {
+            return setPopoverPosition(choice->popoverPosition);
+        }
         if (usageEvents->parsed()) {
             return setSwitch(AgentSettings::setUsageEvents, choice->usageEvents);
         }

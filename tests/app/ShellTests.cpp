@@ -1,10 +1,14 @@
 #include "app/AppDelegate.h"
+#include "app/DesktopEventMonitors.h"
 #include "app/EventMonitor.h"
+#include "app/HostCoordinates.h"
 #include "app/PopoverPlacement.h"
+#include "app/QtPlatformChoice.h"
 #include "app/StatusItemImage.h"
 #include "uikit/QtTestApplication.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,17 +44,164 @@ TEST(PopoverPlacement, UnderTheIconAboveItAtTheBottomAndAlwaysOnItsScreen)
     EXPECT_EQ(popoverFrame(size, QRect(1290, 0, 22, 24), QRect(1280, 0, 1920, 1080)), QRect(1280, 28, 340, 316));
 }
 
-TEST(StatusItemImage, TrayColourThenDesktopSchemeThenPalette)
+TEST(PopoverPlacement, NextToAHostsPressClearOfTheBarThePressLiesIn)
+{
+    const QSize size(340, 316);
+    const QRect screen(0, 0, 1280, 800);
+    const struct {
+        const char* name;
+        QPoint press;
+        QRect expected;
+    } cases[] = {
+        {"GNOME's 32 px top bar, near the right edge", QPoint(1182, 16), QRect(940, 37, 340, 316)},
+        {"KDE's 44 px bottom panel", QPoint(1072, 778), QRect(902, 437, 340, 316)},
+        {"a press far from both edges: at the press", QPoint(600, 300), QRect(430, 304, 340, 316)},
+        {"on the top edge itself", QPoint(5, 0), QRect(0, 5, 340, 316)},
+    };
+    for (const auto& [name, press, expected] : cases) {
+        const QRect frame = popoverFrame(size, hostPressAnchor(press, screen), screen);
+        EXPECT_EQ(frame, expected) << name;
+        EXPECT_FALSE(frame.contains(press)) << name;
+    }
+}
+
+TEST(HostCoordinates, ScreenPointsFromKnownHostsNeverFromWaybarAndFromOthersOutsideTheIconSizedSquare)
+{
+    const std::vector<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
+    const struct {
+        const char* host; // the watcher owner's process name; nullptr: not known
+        QPoint given;
+        bool token;
+        std::optional<QPoint> expected;
+    } cases[] = {
+        {"plasmashell", QPoint(1072, 778), true, QPoint(1072, 778)},
+        {"gnome-shell", QPoint(40, 16), false, QPoint(40, 16)}, // a known host inside the square
+        {"kded6", QPoint(2000, 30), false, QPoint(2000, 30)},   // the second screen
+        {"waybar", QPoint(11, 15), false, std::nullopt},
+        {"waybar", QPoint(700, 12), false, std::nullopt}, // a large icon's point is still inside it
+        {"some-bar", QPoint(11, 15), false, std::nullopt},
+        {"some-bar", QPoint(11, 15), true, QPoint(11, 15)}, // hosts that hand a token give screen points
+        {"some-bar", QPoint(700, 12), false, QPoint(700, 12)},
+        {"some-bar", QPoint(63, 200), false, QPoint(63, 200)},
+        {nullptr, QPoint(700, 12), false, QPoint(700, 12)},
+        {nullptr, QPoint(0, 0), true, std::nullopt},           // no position at all
+        {"plasmashell", QPoint(4000, 10), true, std::nullopt}, // on no screen
+        {"plasmashell", QPoint(-5, 300), false, std::nullopt},
+    };
+    for (const auto& [host, given, token, expected] : cases) {
+        const auto name = host ? std::optional<std::string_view>(host) : std::nullopt;
+        EXPECT_EQ(activationScreenPoint(given, hostCoordinatesOf(name), token, screens), expected)
+            << (host ? host : "unknown host") << " " << given.x() << "," << given.y() << " token " << token;
+    }
+}
+
+TEST(PopoverPlacement, CornerWhereTheTraySitsOrTheUsersChoiceClearOfThePanelAndOnScreen)
+{
+    const QSize size(340, 316);
+    const QRect whole(0, 0, 1280, 800);
+    struct CornerCase {
+        const char* name;
+        PopoverPosition position;
+        QRect available;
+        bool trayAtBottom;
+        QRect expected;
+    };
+    const CornerCase cases[] = {
+        // Wayland sessions reserve nothing Qt can see: the desktop's default bar decides.
+        {"no reserved edge, top bar", PopoverPosition::automatic, whole, false, QRect(936, 52, 340, 316)},
+        {"no reserved edge, bottom panel", PopoverPosition::automatic, whole, true, QRect(936, 432, 340, 316)},
+        {"reserved top edge", PopoverPosition::automatic, QRect(0, 30, 1280, 770), true, QRect(936, 34, 340, 316)},
+        {"reserved bottom edge", PopoverPosition::automatic, QRect(0, 0, 1280, 756), false, QRect(936, 436, 340, 316)},
+        {"reserved left edge", PopoverPosition::automatic, QRect(60, 0, 1220, 800), false, QRect(64, 4, 340, 316)},
+        {"user: bottom-left", PopoverPosition::bottomLeft, whole, false, QRect(4, 432, 340, 316)},
+        {"user: top-left, reserved top", PopoverPosition::topLeft, QRect(0, 30, 1280, 770), false,
+         QRect(4, 34, 340, 316)},
+    };
+    for (const auto& [name, position, available, trayAtBottom, expected] : cases) {
+        EXPECT_EQ(popoverCornerFrame(size, position, {whole, available}, trayAtBottom), expected) << name;
+    }
+    // A screen smaller than the popover and the panel room: the top-left corner stays on it.
+    const QRect tiny(0, 0, 320, 300);
+    EXPECT_EQ(popoverCornerFrame(size, PopoverPosition::bottomRight, {tiny, tiny}, false), QRect(0, 0, 340, 316));
+    // Off the primary screen's origin (a second screen to the right).
+    const QRect right(1280, 0, 1920, 1080);
+    EXPECT_EQ(popoverCornerFrame(size, PopoverPosition::automatic, {right, right}, false), QRect(2856, 52, 340, 316));
+
+    for (const auto* name : {"auto", "top-left", "top-right", "bottom-left", "bottom-right"}) {
+        const auto position = popoverPositionNamed(name);
+        ASSERT_TRUE(position) << name;
+        EXPECT_EQ(popoverPositionName(*position), name);
+    }
+    EXPECT_FALSE(popoverPositionNamed("centre"));
+    EXPECT_FALSE(popoverPositionNamed(""));
+
+    EXPECT_TRUE(desktopPanelAtBottom("KDE"));
+    EXPECT_TRUE(desktopPanelAtBottom("ubuntu:X-Cinnamon"));
+    EXPECT_FALSE(desktopPanelAtBottom("ubuntu:GNOME"));
+    EXPECT_FALSE(desktopPanelAtBottom("sway"));
+    EXPECT_FALSE(desktopPanelAtBottom(""));
+}
+
+TEST(QtPlatformChoice, UsersChoiceWhenItsDisplayAnswersElseXThenWaylandElseOneLine)
+{
+    struct PlatformCase {
+        const char* name;
+        const char* user;
+        DisplaySession session;
+        const char* platform; // "" when none can start
+        const char* problemMentions;
+    };
+    const DisplaySession x11Only{.waylandAnswers = false, .x11Answers = true, .waylandPluginInstalled = true};
+    const DisplaySession xwayland{.waylandAnswers = true, .x11Answers = true, .waylandPluginInstalled = true};
+    const DisplaySession waylandOnly{.waylandAnswers = true, .x11Answers = false, .waylandPluginInstalled = true};
+    const DisplaySession waylandNoPlugin{.waylandAnswers = true, .x11Answers = false, .waylandPluginInstalled = false};
+    const DisplaySession nothing{};
+    const PlatformCase cases[] = {
+        {"X11 session", "", x11Only, "xcb", ""},
+        {"Wayland with XWayland: X, where windows place themselves", "", xwayland, "xcb", ""},
+        {"Wayland only", "", waylandOnly, "wayland", ""},
+        {"Wayland only, no Qt plugin: no abort", "", waylandNoPlugin, "", "qt6-wayland"},
+        {"nothing answers", "", nothing, "", "no display server answers"},
+        {"user's wayland wins over XWayland", "wayland", xwayland, "wayland", ""},
+        {"user's xcb without an X server", "xcb", waylandOnly, "", "QT_QPA_PLATFORM=xcb"},
+        {"user's wayland without the plugin", "wayland", waylandNoPlugin, "", "QT_QPA_PLATFORM=wayland"},
+        {"user's fallback list, second usable", "wayland;xcb", x11Only, "wayland;xcb", ""},
+        {"user's platform with options", "xcb:nograb", x11Only, "xcb:nograb", ""},
+        {"user's offscreen beside a desktop", "offscreen", waylandNoPlugin, "offscreen", ""},
+        {"user's offscreen with no desktop at all", "offscreen", nothing, "", "QT_QPA_PLATFORM=offscreen"},
+    };
+    for (const auto& [name, user, session, platform, problemMentions] : cases) {
+        const QtPlatformChoice choice = chooseQtPlatform(user, session);
+        EXPECT_EQ(choice.platform, platform) << name;
+        EXPECT_EQ(choice.problem.empty(), std::string_view(platform) != "") << name;
+        EXPECT_NE(choice.problem.find(problemMentions), std::string::npos) << name << ": " << choice.problem;
+        EXPECT_EQ(choice.problem.find('\n'), std::string::npos) << name;
+    }
+}
+
+TEST(StatusItemImage, TrayColourThenGnomeBarThenSchemeThenPaletteForXEmbedAndDarkForStatusNotifierHosts)
 {
     const os::RgbColor white{1, 1, 1};
     const os::RgbColor black{0, 0, 0};
     using Scheme = os::ColorSchemePreference;
-    EXPECT_TRUE(panelIsDark(white, Scheme::light, 1.0));
-    EXPECT_FALSE(panelIsDark(black, Scheme::dark, 0.0));
-    EXPECT_TRUE(panelIsDark(std::nullopt, Scheme::dark, 1.0));
-    EXPECT_FALSE(panelIsDark(std::nullopt, Scheme::light, 0.0));
-    EXPECT_TRUE(panelIsDark(std::nullopt, Scheme::noPreference, 0.2));
-    EXPECT_FALSE(panelIsDark(std::nullopt, std::nullopt, 0.9));
+    struct DarknessCase {
+        const char* name;
+        PanelHints hints;
+        bool dark;
+    };
+    const DarknessCase cases[] = {
+        {"tray asks for white icons", {white, false, Scheme::light, true, 1.0}, true},
+        {"tray asks for black icons, even on GNOME", {black, true, Scheme::dark, true, 0.0}, false},
+        {"GNOME's bar is dark in a light scheme", {std::nullopt, true, Scheme::light, false, 1.0}, true},
+        {"dark scheme", {std::nullopt, false, Scheme::dark, true, 1.0}, true},
+        {"light scheme (KDE's light panel)", {std::nullopt, false, Scheme::light, false, 0.0}, false},
+        {"XEmbed tray, no scheme: dark palette", {std::nullopt, false, Scheme::noPreference, true, 0.2}, true},
+        {"XEmbed tray, no scheme: light palette", {std::nullopt, false, std::nullopt, true, 0.9}, false},
+        {"StatusNotifierItem host, nothing known (waybar)", {std::nullopt, false, std::nullopt, false, 0.9}, true},
+    };
+    for (const auto& [name, hints, dark] : cases) {
+        EXPECT_EQ(panelIsDark(hints), dark) << name;
+    }
     EXPECT_EQ(menuLogoName(true), "MenuLogo_Dark");
     EXPECT_EQ(menuLogoName(false), "MenuLogo");
 }
@@ -95,6 +246,28 @@ public:
     EventMask lastMask = 0;
     FakeToken* newest = nullptr;
 };
+
+TEST(EveryEventMonitors, OneTokenInstallsAndRemovesAMonitorOnEachPlatform)
+{
+    auto raw = std::make_unique<FakeMonitors>();
+    auto activation = std::make_unique<FakeMonitors>();
+    FakeMonitors& rawPlatform = *raw;
+    FakeMonitors& activationPlatform = *activation;
+    std::vector<std::unique_ptr<GlobalEventMonitors>> platforms;
+    platforms.push_back(std::move(raw));
+    platforms.push_back(std::move(activation));
+    EveryEventMonitors every(std::move(platforms));
+    int calls = 0;
+    auto token = every.addGlobalMonitor(eventMaskLeftMouseDown, [&](auto&) { ++calls; });
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(rawPlatform.installed, 1);
+    EXPECT_EQ(activationPlatform.installed, 1);
+    rawPlatform.press({1, 1});
+    activationPlatform.press({2, 2});
+    EXPECT_EQ(calls, 2);
+    token.reset();
+    EXPECT_EQ(rawPlatform.installed + activationPlatform.installed, 0);
+}
 
 TEST(EventMonitor, StartReplacesAnInstalledMonitorAndDestructionStopsIt)
 {
@@ -212,6 +385,77 @@ TEST(AppDelegate, AnIconPressRightAfterAnOutsideCloseIsSwallowedOnlyWhereTheHost
     for (const auto& press : cases) {
         EXPECT_EQ(isSamePressAsOutsideClose(press.icon, press.sinceOutsideClose), press.swallowed) << press.name;
     }
+TEST(AppDelegate, WaylandSessionWithoutIconGeometryOpensInTheCornerNotAtTheStalePointer)
+{
+    testing::qtApplication();
+    FakeMonitors platform;
+    int appearances = 0;
+    PopoverPosition chosen = PopoverPosition::automatic;
+    AppDelegate delegate([&] { return std::make_unique<CountingController>(appearances); },
+                         AppDelegate::Desktop{.eventMonitors = &platform,
+                                              .x11 = nullptr,
+                                              .waylandSession = true,
+                                              .trayAtBottom = false,
+                                              .popoverPosition = [&] { return chosen; }});
+    delegate.applicationDidFinishLaunching();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint stalePointer = screen.center();
+    const Sender icon{Sender::Kind::statusItem, stalePointer, std::nullopt};
+
+    delegate.showDisplayView(icon);
+    QRect frame = delegate.statusButtonPopover().window()->geometry();
+    EXPECT_TRUE(screen.contains(frame)) << "wholly on screen";
+    EXPECT_FALSE(frame.contains(stalePointer)) << "not at the pointer, not centred";
+    EXPECT_GT(frame.center().x(), screen.center().x()) << "right-hand side";
+    EXPECT_LT(frame.center().y(), screen.center().y()) << "top, under the bar";
+    delegate.closeDisplayView(Sender{});
+
+    chosen = PopoverPosition::bottomLeft; // the user's choice reaches the next show
+    delegate.showDisplayView(icon);
+    frame = delegate.statusButtonPopover().window()->geometry();
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_LT(frame.center().x(), screen.center().x());
+    EXPECT_GT(frame.center().y(), screen.center().y());
+    delegate.closeDisplayView(Sender{});
+}
+
+TEST(AppDelegate, AHostsScreenPressPlacesThePopoverNextToItUnlessTheUserChoseACorner)
+{
+    testing::qtApplication();
+    FakeMonitors platform;
+    int appearances = 0;
+    PopoverPosition chosen = PopoverPosition::automatic;
+    AppDelegate delegate([&] { return std::make_unique<CountingController>(appearances); },
+                         AppDelegate::Desktop{.eventMonitors = &platform,
+                                              .x11 = nullptr,
+                                              .waylandSession = true,
+                                              .trayAtBottom = false,
+                                              .popoverPosition = [&] { return chosen; },
+                                              .statusItemHosts = StatusItem::Hosts::embeddingTrayOnly});
+    delegate.applicationDidFinishLaunching();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint stalePointer = screen.center();
+    const QPoint onTopBar(screen.center().x() - 100, screen.top() + 12);
+    const QPoint onBottomPanel(screen.center().x() + 100, screen.bottom() - 9);
+    const auto showAt = [&](QPoint press) {
+        delegate.showDisplayView(Sender{Sender::Kind::statusItem, stalePointer, std::nullopt, press});
+        const QRect frame = delegate.statusButtonPopover().window()->geometry();
+        delegate.closeDisplayView(Sender{});
+        return frame;
+    };
+
+    QRect frame = showAt(onTopBar);
+    EXPECT_EQ(frame.left() + frame.width() / 2, onTopBar.x()) << "centred on the press";
+    EXPECT_EQ(frame.top(), screen.top() + 25 + popoverGap) << "under the bar the press lies in";
+    frame = showAt(onBottomPanel);
+    EXPECT_EQ(frame.left() + frame.width() / 2, onBottomPanel.x());
+    EXPECT_EQ(frame.bottom() + 1, screen.bottom() - 18 - popoverGap) << "above the panel the press lies in";
+    EXPECT_TRUE(screen.contains(frame));
+
+    chosen = PopoverPosition::bottomLeft; // the user's corner wins over the host's press
+    frame = showAt(onTopBar);
+    EXPECT_LT(frame.center().x(), screen.center().x());
+    EXPECT_GT(frame.center().y(), screen.center().y());
 }
 
 } // namespace

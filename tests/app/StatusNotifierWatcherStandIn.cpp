@@ -1,19 +1,28 @@
-// A stand-in for a StatusNotifierItem host's watcher (org.kde.StatusNotifierWatcher),
-// enough for Qt to choose the D-Bus tray: it says a host is registered, takes
-// registrations and prints each one as "registered <service> <path>".
+// A stand-in for a StatusNotifierItem host's watcher (org.kde.StatusNotifierWatcher):
+// it says a host is registered, takes registrations and prints each one as
+// "registered <service> <path>". Like a host, it then acts on the last item it
+// took, one command a line on standard input:
+//   activate X Y   presses the item: Activate(X, Y), screen coordinates or not
+//   icon           prints "icon WxH:N ..." for each IconPixmap (N pixels not transparent)
+//   tooltip        prints "tooltip <title>|<description, lines joined by '/'>"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QSocketNotifier>
 #include <QStringList>
+
+#include <unistd.h>
 
 #include <cstdio>
 
 namespace {
 
 const QString watcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 
 class Watcher final : public QDBusVirtualObject {
 public:
@@ -40,6 +49,8 @@ public:
                 service = message.service();
             }
             items_ << service + path;
+            lastService_ = service;
+            lastPath_ = path;
             std::printf("registered %s %s\n", qPrintable(service), qPrintable(path));
             std::fflush(stdout);
             connection.send(message.createReply());
@@ -66,7 +77,75 @@ public:
         return false;
     }
 
+    // One command line from standard input, on the last registered item.
+    void command(const QString& line, const QDBusConnection& connection) const
+    {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty() || lastService_.isEmpty()) {
+            return;
+        }
+        if (words.front() == QLatin1String("activate") && words.size() == 3) {
+            QDBusMessage press =
+                QDBusMessage::createMethodCall(lastService_, lastPath_, itemInterface, QStringLiteral("Activate"));
+            press << words[1].toInt() << words[2].toInt();
+            connection.call(press, QDBus::NoBlock);
+        } else if (words.front() == QLatin1String("icon")) {
+            QString out = QStringLiteral("icon");
+            const QDBusArgument pixmaps = itemProperty(connection, QStringLiteral("IconPixmap"));
+            pixmaps.beginArray();
+            while (!pixmaps.atEnd()) {
+                int width = 0;
+                int height = 0;
+                QByteArray argb;
+                pixmaps.beginStructure();
+                pixmaps >> width >> height >> argb;
+                pixmaps.endStructure();
+                int drawn = 0;
+                for (qsizetype pixel = 0; pixel + 3 < argb.size(); pixel += 4) {
+                    drawn += argb[pixel] != 0 ? 1 : 0; // network byte order: alpha first
+                }
+                out += QStringLiteral(" %1x%2:%3").arg(width).arg(height).arg(drawn);
+            }
+            pixmaps.endArray();
+            std::printf("%s\n", qPrintable(out));
+        } else if (words.front() == QLatin1String("tooltip")) {
+            const QDBusArgument toolTip = itemProperty(connection, QStringLiteral("ToolTip"));
+            QString iconName;
+            QString title;
+            QString text;
+            toolTip.beginStructure();
+            toolTip >> iconName;
+            toolTip.beginArray();
+            while (!toolTip.atEnd()) {
+                int width = 0;
+                int height = 0;
+                QByteArray argb;
+                toolTip.beginStructure();
+                toolTip >> width >> height >> argb;
+                toolTip.endStructure();
+            }
+            toolTip.endArray();
+            toolTip >> title >> text;
+            toolTip.endStructure();
+            std::printf("tooltip %s|%s\n", qPrintable(title),
+                        qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char('/'))));
+        }
+        std::fflush(stdout);
+    }
+
 private:
+    QDBusArgument itemProperty(const QDBusConnection& connection, const QString& name) const
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            lastService_, lastPath_, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << itemInterface << name;
+        const QDBusMessage reply = connection.call(get);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            return {};
+        }
+        return reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>();
+    }
+
     QVariant property(const QString& name) const
     {
         if (name == QLatin1String("IsStatusNotifierHostRegistered")) {
@@ -79,6 +158,8 @@ private:
     }
 
     QStringList items_;
+    QString lastService_;
+    QString lastPath_;
 };
 
 } // namespace
@@ -93,6 +174,21 @@ int main(int argc, char** argv)
         std::fputs("status notifier watcher: cannot serve on the session bus\n", stderr);
         return 1;
     }
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t read = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (read <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, read);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            watcher.command(QString::fromUtf8(pending.left(end)), bus);
+            pending.remove(0, end + 1);
+        }
+    });
     std::puts("watching");
     std::fflush(stdout);
     return QCoreApplication::exec();

@@ -295,6 +295,12 @@ tray)
     eventually popover_hidden || fail "cycle $cycle: popover stayed"
   done
   [ "$(agent_windows | wc -l)" -eq "$windows_before" ] || fail "windows left over after 20 cycles"
+  # A StatusNotifierItem host that starts later takes the icon from the XEmbed tray.
+  "$watcher" </dev/null >"$XDG_RUNTIME_DIR/watcher.out" &
+  pids+=($!)
+  eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "a host that came later did not get the item"
+  no_icon() { [ "$(icon_count)" -eq 0 ]; }
+  eventually no_icon || fail "the XEmbed icon stayed beside the item"
   ;;
 quit)
   start_agent
@@ -323,22 +329,70 @@ single-instance)
   [ "$(icon_count)" -eq 1 ] || fail "the tray holds $(icon_count) icons"
   ;;
 status-notifier)
-  "$watcher" >"$XDG_RUNTIME_DIR/watcher.out" &
-  pids+=($!)
+  # The stand-in host presses the item as KDE Plasma and GNOME Shell do, with
+  # the press's screen coordinates, or as waybar does, inside the icon.
+  mkfifo "$XDG_RUNTIME_DIR/watcher.in"
+  start_watcher() {
+    "$watcher" <"$XDG_RUNTIME_DIR/watcher.in" >"$XDG_RUNTIME_DIR/watcher.out" &
+    watcher_pid=$!
+    pids+=("$watcher_pid")
+    exec 3>"$XDG_RUNTIME_DIR/watcher.in"
+  }
+  start_watcher
+  host() { echo "$*" >&3; }
   eventually grep -q watching "$XDG_RUNTIME_DIR/watcher.out" || fail "the stand-in watcher did not start"
+  "$agent" ui live-icon off >/dev/null
   "$agent" >"$XDG_RUNTIME_DIR/agent.out" 2>&1 &
-  pids+=($!)
+  agent_pid=$!
+  pids+=("$agent_pid")
   eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the agent did not register its item"
   [ "$(icon_count)" -eq 0 ] || fail "an XEmbed icon besides the item"
-  read -r _ service path < <(grep registered "$XDG_RUNTIME_DIR/watcher.out")
+  # The logo reaches the host as images with something drawn in them.
+  host icon
+  eventually grep -Eq '^icon .*22x22:[1-9]' "$XDG_RUNTIME_DIR/watcher.out" ||
+    fail "no drawn icon in the item: $(grep '^icon' "$XDG_RUNTIME_DIR/watcher.out")"
   xdotool mousemove 600 300
-  dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate int32:0 int32:0
-  eventually popover_shown || fail "Activate did not show the popover"
-  eval "$(xdotool getwindowgeometry --shell "$(popover_window)")"
-  [ $((X + WIDTH / 2)) -ge 595 ] && [ $((X + WIDTH / 2)) -le 605 ] && [ "$Y" -ge 300 ] && [ "$Y" -le 310 ] ||
-    fail "popover at $X,$Y (${WIDTH}x$HEIGHT), not at the pointer 600,300"
-  dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate int32:0 int32:0
-  eventually popover_hidden || fail "a second Activate did not close the popover"
+  # popover_at CENTRE_X TOP|BOTTOM Y: the popover centred on x, its top (or
+  # bottom) edge at y, give or take a few pixels.
+  popover_at() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW edge
+    eval "$(xdotool getwindowgeometry --shell "$(popover_window)")"
+    if [ "$2" = top ]; then edge=$Y; else edge=$((Y + HEIGHT)); fi
+    [ $((X + WIDTH / 2)) -ge $(($1 - 5)) ] && [ $((X + WIDTH / 2)) -le $(($1 + 5)) ] &&
+      [ "$edge" -ge $(($3 - 6)) ] && [ "$edge" -le $(($3 + 6)) ] ||
+      fail "popover at $X,$Y (${WIDTH}x$HEIGHT): its centre not at x $1, its $2 not at y $3 ($4)"
+  }
+  toggle() {
+    host activate "$1" "$2"
+    eventually popover_shown || fail "Activate($1, $2) did not show the popover"
+    popover_at "$3" "$4" "$5" "$6"
+    host activate "$1" "$2"
+    eventually popover_hidden || fail "a second Activate($1, $2) did not close the popover"
+    sleep 0.3
+  }
+  # A press on a top bar: under the bar, which is as thick as twice the press's height.
+  toggle 700 12 700 top 29 "under the press on a top bar, not at the pointer"
+  # A press on a bottom panel (the screen is 800 high): above the panel.
+  toggle 300 790 300 bottom 777 "above the press on a bottom panel"
+  # A point inside the icon (waybar's kind) is no place on the screen: at the pointer, as before.
+  toggle 11 15 600 top 304 "at the pointer for an icon-local point"
+  # The live figure reaches the item too: its image and its tooltip.
+  "$agent" ui live-icon on >/dev/null
+  sleep 2.5
+  host tooltip
+  eventually grep -q '^tooltip VantrelMenu|CPU .*/RAM ' "$XDG_RUNTIME_DIR/watcher.out" ||
+    fail "the live figure's tooltip did not reach the item: $(grep '^tooltip' "$XDG_RUNTIME_DIR/watcher.out")"
+  host icon
+  eventually grep -Eq '^icon 32x32:[1-9][0-9]*$' "$XDG_RUNTIME_DIR/watcher.out" ||
+    fail "the live figure's image did not reach the item: $(grep '^icon' "$XDG_RUNTIME_DIR/watcher.out")"
+  # A host that restarts has forgotten the item: the agent registers it again.
+  exec 3>&-
+  kill "$watcher_pid"
+  wait "$watcher_pid" 2>/dev/null || true
+  start_watcher
+  eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the item was not registered with the new watcher"
+  toggle 700 12 700 top 29 "under the press, after the host's restart"
+  exec 3>&-
   ;;
 usage-events)
   # The user's switch as the running agent follows it, against the test event

@@ -1,10 +1,9 @@
 #include "app/HistoryRecorder.h"
 #include "app/LiveStatusIcon.h"
+#include "app/StatusItem.h"
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "uikit/QtTestApplication.h"
-
-#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +84,7 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
     testing::qtApplication();
     dispatch::VirtualDispatcher dispatcher;
     dispatch::ScopedDispatcher installed(dispatcher);
-    QSystemTrayIcon item;
+    StatusItem item(StatusItem::Hosts::embeddingTrayOnly);
     item.setToolTip(QStringLiteral("VantrelMenu"));
     LiveFigures figures{10.0, 4.0, 16.0, 16.0};
     int samples = 0;

@@ -106,7 +106,12 @@ public Q_SLOTS:
         // A change is newer than whatever the first Read will still answer.
         pending_.reset();
         preference_ = preferenceOf(value.variant());
+        if (changed_) {
+            changed_();
+        }
     }
+
+    void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
 
 private:
     void takeReadAnswer()
@@ -121,6 +126,7 @@ private:
     QDBusConnection bus_;
     std::optional<QDBusPendingCall> pending_; // the first Read, until it is answered
     std::optional<ColorSchemePreference> preference_;
+    std::function<void()> changed_;
 };
 
 DesktopColorScheme::DesktopColorScheme(std::string service, std::chrono::milliseconds timeout)
@@ -133,6 +139,11 @@ DesktopColorScheme::~DesktopColorScheme() = default;
 std::optional<ColorSchemePreference> DesktopColorScheme::preference() const
 {
     return listener_->preference();
+}
+
+void DesktopColorScheme::setChangeHandler(std::function<void()> handler)
+{
+    listener_->setChangeHandler(std::move(handler));
 }
 
 } // namespace vantrel::os

@@ -3,6 +3,7 @@
 // ("org.freedesktop.appearance" "color-scheme") on the session bus.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ public:
     // The latest answer. Only a call that comes before the first Read has been
     // answered waits for it, at most the timeout from when the object was made.
     std::optional<ColorSchemePreference> preference() const;
+
+    // Called on the main thread after the user changed the scheme (the Read's
+    // first answer is no change).
+    void setChangeHandler(std::function<void()> handler);
 
 private:
     class Listener;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <string_view>
 
@@ -21,7 +22,9 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-bool waylandAnswers()
+} // namespace
+
+bool waylandDisplayAnswers()
 {
     std::string socketPath = environment("WAYLAND_DISPLAY");
     if (socketPath.empty()) {
@@ -45,7 +48,7 @@ bool waylandAnswers()
            ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
 }
 
-bool x11Answers()
+bool x11DisplayAnswers()
 {
     if (environment("DISPLAY").empty()) {
         return false;
@@ -53,19 +56,6 @@ bool x11Answers()
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
                                                                                   &xcb_disconnect);
     return connection && xcb_connection_has_error(connection.get()) == 0;
-}
-
-} // namespace
-
-DisplayServerKind reachableDisplayServer()
-{
-    if (waylandAnswers()) {
-        return DisplayServerKind::wayland;
-    }
-    if (x11Answers()) {
-        return DisplayServerKind::x11;
-    }
-    return DisplayServerKind::none;
 }
 
 } // namespace vantrel::os

@@ -3,14 +3,13 @@
 // it: Qt aborts the process when its platform cannot connect, and a desktop
 // agent started from a terminal without a desktop should say so instead.
 
-#include <string>
-
 namespace vantrel::os {
 
-enum class DisplayServerKind { none, x11, wayland };
-
-// The server that answers: Wayland when WAYLAND_DISPLAY names a socket that
-// accepts a connection, else X11 when DISPLAY names a server that accepts one.
-DisplayServerKind reachableDisplayServer();
+// WAYLAND_DISPLAY names a socket (under XDG_RUNTIME_DIR unless absolute) that
+// accepts a connection.
+bool waylandDisplayAnswers();
+// DISPLAY names an X server that accepts a connection; under a Wayland
+// compositor that is XWayland.
+bool x11DisplayAnswers();
 
 } // namespace vantrel::os

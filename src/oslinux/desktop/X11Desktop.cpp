@@ -156,6 +156,11 @@ bool X11Desktop::compositorRunning() const
     return selectionOwner("_NET_WM_CM_S") != XCB_WINDOW_NONE;
 }
 
+bool X11Desktop::systemTrayRunning() const
+{
+    return selectionOwner("_NET_SYSTEM_TRAY_S") != XCB_WINDOW_NONE;
+}
+
 std::optional<RgbColor> X11Desktop::systemTrayForegroundColor() const
 {
     const xcb_window_t tray = selectionOwner("_NET_SYSTEM_TRAY_S");

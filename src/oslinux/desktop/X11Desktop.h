@@ -71,6 +71,9 @@ public:
     // A compositing manager holds the screen's _NET_WM_CM_S selection.
     bool compositorRunning() const;
 
+    // An XEmbed system tray holds the screen's _NET_SYSTEM_TRAY_S selection.
+    bool systemTrayRunning() const;
+
     // The foreground colour from the tray's _NET_SYSTEM_TRAY_COLORS; none when
     // no tray runs or it does not say.
     std::optional<RgbColor> systemTrayForegroundColor() const;

@@ -1,0 +1,281 @@
+#include "oslinux/desktop/StatusNotifierItem.h"
+
+#include "oslinux/kernel/SystemFiles.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QList>
+#include <QObject>
+
+#include <utility>
+
+namespace vantrel::os {
+
+// The item's tooltip as hosts read it: (icon name, icon pixmaps, title, description).
+struct StatusToolTip {
+    QString iconName;
+    QList<StatusIconPixmap> pixmaps;
+    QString title;
+    QString text;
+};
+
+} // namespace vantrel::os
+
+Q_DECLARE_METATYPE(vantrel::os::StatusIconPixmap)
+Q_DECLARE_METATYPE(vantrel::os::StatusToolTip)
+
+namespace vantrel::os {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusIconPixmap& pixmap)
+{
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.argb;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusIconPixmap& pixmap)
+{
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.argb;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusToolTip& toolTip)
+{
+    argument.beginStructure();
+    argument << toolTip.iconName << toolTip.pixmaps << toolTip.title << toolTip.text;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusToolTip& toolTip)
+{
+    argument.beginStructure();
+    argument >> toolTip.iconName >> toolTip.pixmaps >> toolTip.title >> toolTip.text;
+    argument.endStructure();
+    return argument;
+}
+
+namespace {
+
+const QString itemPath = QStringLiteral("/StatusNotifierItem");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+
+QString watcherName()
+{
+    return QString::fromLatin1(statusNotifierWatcherService);
+}
+
+} // namespace
+
+bool statusNotifierWatcherPresent()
+{
+    auto bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() != nullptr && bus.interface()->isServiceRegistered(watcherName());
+}
+
+class StatusNotifierItem::Exported : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ category)
+    Q_PROPERTY(QString Id READ id)
+    Q_PROPERTY(QString Title READ title)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(QList<vantrel::os::StatusIconPixmap> IconPixmap READ iconPixmap)
+    Q_PROPERTY(vantrel::os::StatusToolTip ToolTip READ toolTip)
+    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
+
+public:
+    Exported(QString id, QString title, ActivationHandler activated, std::function<void()> hostRegistered)
+        : bus_(QDBusConnection::sessionBus()), id_(std::move(id)), title_(std::move(title)),
+          activated_(std::move(activated)), hostRegistered_(std::move(hostRegistered)),
+          serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
+    {
+        toolTip_.title = title_;
+        if (!bus_.isConnected()) {
+            return;
+        }
+        qDBusRegisterMetaType<StatusIconPixmap>();
+        qDBusRegisterMetaType<QList<StatusIconPixmap>>();
+        qDBusRegisterMetaType<StatusToolTip>();
+        if (!bus_.registerObject(itemPath, this,
+                                 QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                     QDBusConnection::ExportAllProperties)) {
+            return;
+        }
+        if (!bus_.registerService(serviceName_)) {
+            bus_.unregisterObject(itemPath);
+            return;
+        }
+        exported_ = true;
+        // A watcher that starts or restarts forgets every item: register again.
+        watcher_ = std::make_unique<QDBusServiceWatcher>(watcherName(), bus_, QDBusServiceWatcher::WatchForOwnerChange);
+        connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& newOwner) {
+                    registered_ = false;
+                    hostProcessName_.reset();
+                    if (!newOwner.isEmpty()) {
+                        registerWithWatcher();
+                    }
+                });
+        registerWithWatcher();
+    }
+
+    ~Exported() override
+    {
+        if (exported_) {
+            bus_.unregisterService(serviceName_);
+            bus_.unregisterObject(itemPath);
+        }
+    }
+
+    Exported(const Exported&) = delete;
+    Exported& operator=(const Exported&) = delete;
+
+    bool isExported() const { return exported_; }
+    bool isRegistered() const { return registered_; }
+    const std::optional<std::string>& hostProcessName() const { return hostProcessName_; }
+
+    QString category() const { return QStringLiteral("ApplicationStatus"); }
+    QString id() const { return id_; }
+    QString title() const { return title_; }
+    QString status() const { return QStringLiteral("Active"); }
+    QString iconName() const { return {}; }
+    QList<StatusIconPixmap> iconPixmap() const { return pixmaps_; }
+    StatusToolTip toolTip() const { return toolTip_; }
+    // The popover is the item's one action: a host presses it, never opens a menu of its own.
+    bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")); }
+
+    void setIcon(std::vector<StatusIconPixmap> pixmaps)
+    {
+        pixmaps_ = QList<StatusIconPixmap>(pixmaps.begin(), pixmaps.end());
+        toolTip_.pixmaps = pixmaps_;
+        emit NewIcon();
+    }
+
+    void setToolTip(const QString& text)
+    {
+        // The first line is the title hosts show in bold; the rest its description.
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+        toolTip_.title = lineEnd < 0 ? text : text.left(lineEnd);
+        toolTip_.text = lineEnd < 0 ? QString() : text.mid(lineEnd + 1);
+        emit NewToolTip();
+    }
+
+public Q_SLOTS:
+    void Activate(int x, int y) { pass(StatusNotifierActivation::Kind::primary, x, y); }
+    void SecondaryActivate(int x, int y) { pass(StatusNotifierActivation::Kind::secondary, x, y); }
+    void ContextMenu(int x, int y) { pass(StatusNotifierActivation::Kind::context, x, y); }
+    void Scroll(int, const QString&) {}
+    void ProvideXdgActivationToken(const QString&) { activationTokenGiven_ = true; }
+
+Q_SIGNALS:
+    void NewTitle();
+    void NewIcon();
+    void NewToolTip();
+    void NewStatus(const QString& status);
+
+private:
+    void pass(StatusNotifierActivation::Kind kind, int x, int y)
+    {
+        const StatusNotifierActivation activation{kind, x, y, activationTokenGiven_};
+        activationTokenGiven_ = false;
+        if (activated_) {
+            activated_(activation);
+        }
+    }
+
+    void registerWithWatcher()
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(watcherName(), watcherPath, watcherName(),
+                                                              QStringLiteral("RegisterStatusNotifierItem"));
+        message << serviceName_;
+        auto* registration = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+        connect(registration, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            registered_ = !finished->isError();
+            if (registered_ && hostRegistered_) {
+                hostRegistered_();
+            }
+        });
+        // Which process hosts the tray tells how it reports a press.
+        QDBusMessage owner = QDBusMessage::createMethodCall(busService, QStringLiteral("/org/freedesktop/DBus"),
+                                                            busService, QStringLiteral("GetConnectionUnixProcessID"));
+        owner << watcherName();
+        auto* identification = new QDBusPendingCallWatcher(bus_.asyncCall(owner), this);
+        connect(identification, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            const QDBusPendingReply<uint> reply = *finished;
+            if (reply.isError()) {
+                return;
+            }
+            hostProcessName_ = readSystemLine("/proc/" + std::to_string(reply.value()) + "/comm");
+        });
+    }
+
+    QDBusConnection bus_;
+    QString id_;
+    QString title_;
+    ActivationHandler activated_;
+    std::function<void()> hostRegistered_;
+    QString serviceName_;
+    QList<StatusIconPixmap> pixmaps_;
+    StatusToolTip toolTip_;
+    std::unique_ptr<QDBusServiceWatcher> watcher_;
+    std::optional<std::string> hostProcessName_;
+    bool exported_ = false;
+    bool registered_ = false;
+    bool activationTokenGiven_ = false;
+};
+
+StatusNotifierItem::StatusNotifierItem(QString id, QString title, ActivationHandler activated,
+                                       std::function<void()> hostRegistered)
+    : exported_(
+          std::make_unique<Exported>(std::move(id), std::move(title), std::move(activated), std::move(hostRegistered)))
+{
+}
+
+StatusNotifierItem::~StatusNotifierItem() = default;
+
+bool StatusNotifierItem::exported() const
+{
+    return exported_->isExported();
+}
+
+bool StatusNotifierItem::registered() const
+{
+    return exported_->isRegistered();
+}
+
+std::optional<std::string> StatusNotifierItem::hostProcessName() const
+{
+    return exported_->hostProcessName();
+}
+
+void StatusNotifierItem::setIcon(std::vector<StatusIconPixmap> pixmaps)
+{
+    exported_->setIcon(std::move(pixmaps));
+}
+
+void StatusNotifierItem::setToolTip(const QString& text)
+{
+    exported_->setToolTip(text);
+}
+
+} // namespace vantrel::os
+
+#include "StatusNotifierItem.moc"
