@@ -385,6 +385,8 @@ TEST(AppDelegate, AnIconPressRightAfterAnOutsideCloseIsSwallowedOnlyWhereTheHost
     for (const auto& press : cases) {
         EXPECT_EQ(isSamePressAsOutsideClose(press.icon, press.sinceOutsideClose), press.swallowed) << press.name;
     }
+}
+
 TEST(AppDelegate, WaylandSessionWithoutIconGeometryOpensInTheCornerNotAtTheStalePointer)
 {
     testing::qtApplication();

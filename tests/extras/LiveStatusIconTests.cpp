@@ -121,7 +121,7 @@ TEST(LiveStatusIcon, RecordsItsFiguresIntoTheHistoryWhileOn)
     dispatch::VirtualDispatcher dispatcher;
     dispatch::ScopedDispatcher installed(dispatcher);
     figures::FigureHistory history([&dispatcher] { return dispatcher.now(); });
-    QSystemTrayIcon item;
+    StatusItem item(StatusItem::Hosts::embeddingTrayOnly);
     auto icon = std::make_unique<LiveStatusIcon>(
         item, false,
         [] {
