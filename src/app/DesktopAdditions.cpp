@@ -14,8 +14,8 @@
 #include <utility>
 
 namespace vantrel {
-DesktopAdditions::DesktopAdditions(StatusItem& statusItem, bool darkPanel,
-                                   panel::UsageEventReport reportUsageEvent, figures::FigureHistory& history)
+DesktopAdditions::DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
+                                   figures::FigureHistory& history)
     : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)), history_(history),
       notifications_(std::make_unique<os::DesktopNotifications>())
 {

@@ -118,8 +118,7 @@ QString liveIconToolTip(const LiveFigures& figures)
     return toolTip;
 }
 
-LiveStatusIcon::LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample,
-                               figures::FigureHistory* history)
+LiveStatusIcon::LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample, figures::FigureHistory* history)
     : statusItem_(statusItem), darkPanel_(darkPanel), sample_(std::move(sample)), history_(history),
       originalIcon_(statusItem.icon()), originalToolTip_(statusItem.toolTip()), logo_(menuLogo(darkPanel))
 {

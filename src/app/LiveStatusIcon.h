@@ -65,8 +65,7 @@ public:
 
     // Takes over the item's icon and tooltip until stopped or destroyed, then
     // gives back the ones it found. Each tick's figures go into history, if given.
-    LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample,
-                   figures::FigureHistory* history = nullptr);
+    LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample, figures::FigureHistory* history = nullptr);
     ~LiveStatusIcon();
     LiveStatusIcon(const LiveStatusIcon&) = delete;
     LiveStatusIcon& operator=(const LiveStatusIcon&) = delete;
