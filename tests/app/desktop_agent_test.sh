@@ -182,7 +182,9 @@ quit-mid-clean)
   "$launcher" --launch-immediately &
   pids+=($!)
   sleep 0.5
-  export XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en
+  # The cache inside a home of the test's own: root may clean only in its home and
+  # the temporary folders, and the suite's TMPDIR is neither.
+  export HOME=$XDG_RUNTIME_DIR XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en
   for folder in $(seq 1 20); do
     mkdir -p "$XDG_CACHE_HOME/app$folder"
     (cd "$XDG_CACHE_HOME/app$folder" && seq 1 1000 | xargs touch)
