@@ -71,12 +71,19 @@ std::unique_ptr<GlobalEventMonitors::Token> ActivationLossEventMonitors::addGlob
     if (application == nullptr) {
         return nullptr;
     }
-    auto connection = QObject::connect(application, &QGuiApplication::applicationStateChanged,
-                                       [handler = std::move(handler)](Qt::ApplicationState state) {
-                                           if (state != Qt::ApplicationActive) {
-                                               handler(Event{EventType::applicationDeactivated, {}});
-                                           }
-                                       });
+    // Only a loss of an activation the agent has held since the monitor began
+    // counts: a focus change still queued from before the popover opened (a press
+    // that closed it, then a quick press on the icon) must not close it again.
+    auto connection = QObject::connect(
+        application, &QGuiApplication::applicationStateChanged,
+        [handler = std::move(handler),
+         wasActive = application->applicationState() == Qt::ApplicationActive](Qt::ApplicationState state) mutable {
+            if (state == Qt::ApplicationActive) {
+                wasActive = true;
+            } else if (wasActive) {
+                handler(Event{EventType::applicationDeactivated, {}});
+            }
+        });
     return std::make_unique<ActivationLossToken>(std::move(connection));
 }
 

@@ -283,7 +283,10 @@ tray)
   settle
   press_on_icon 1
   eventually popover_shown || fail "no popover before the quick outside-then-icon presses"
-  xdotool mousemove 200 450 click 1 mousemove $((ICON_X + ICON_WIDTH / 2)) $((ICON_Y + ICON_HEIGHT / 2)) click 1
+  # 60 ms apart, well inside the 250 ms in which a host without geometry could
+  # deliver one press twice; a raw press carries no position of its own (it is
+  # the pointer's when read), so the two presses are not made in one instant.
+  xdotool mousemove 200 450 click 1 sleep 0.06 mousemove $((ICON_X + ICON_WIDTH / 2)) $((ICON_Y + ICON_HEIGHT / 2)) click 1
   sleep 0.3
   popover_shown || fail "an icon press right after an outside press did not open the popover"
   press_on_icon 1
