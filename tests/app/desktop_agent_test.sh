@@ -190,7 +190,9 @@ quit-mid-clean)
     (cd "$XDG_CACHE_HOME/app$folder" && seq 1 1000 | xargs touch)
   done
   "$agent" ui panel classic >/dev/null || fail "ui panel classic"
-  LD_PRELOAD=$VANTREL_SLOW_UNLINK "$agent" >"$XDG_RUNTIME_DIR/agent.out" 2>&1 &
+  # In the sanitizer build the preloaded library comes before ASan's runtime,
+  # which ASan otherwise refuses.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" LD_PRELOAD=$VANTREL_SLOW_UNLINK "$agent" >"$XDG_RUNTIME_DIR/agent.out" 2>&1 &
   agent_pid=$!
   pids+=("$agent_pid")
   eventually one_icon || { cat "$XDG_RUNTIME_DIR/agent.out" >&2; fail "the icon did not appear in the tray"; }
