@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -259,13 +260,28 @@ TEST(JunkClean, AFolderMovedOutWhileTheCleanRunsLosesAtMostTheFileEachThreadIsDe
         const auto destination = home.outside() / "Documents/big";
         fs::create_directories(destination.parent_path());
 
+        // The move is let go once the clean has reached a file further in at each
+        // round, so that it lands while the threads delete, however fast or slow
+        // the machine (or a sanitizer) makes them; it then races them freely.
         std::size_t filesWhenMoved = 0;
+        std::atomic<int> reached{0};
+        std::atomic<bool> letGo{false};
+        const int moveAt = 50 + 400 * round;
         std::jthread mover([&] {
-            std::this_thread::sleep_for(std::chrono::microseconds(500 + 700 * round));
+            letGo.wait(false);
             fs::rename(home.cache() / "big", destination);
             filesWhenMoved = filesBelow(destination);
         });
-        const auto report = vigil::cleanFiles(files, {.threads = threads});
+        vigil::CleanOptions options{.threads = threads};
+        options.beforeRemoving = [&](const vigil::FileModel&) {
+            if (++reached == moveAt) {
+                letGo = true;
+                letGo.notify_one();
+            }
+        };
+        const auto report = vigil::cleanFiles(files, options);
+        letGo = true; // a clean that ended before the mark still lets the mover finish
+        letGo.notify_one();
         mover.join();
         if (report.keptChanged > 0) {
             ++caughtMidClean;
