@@ -11,7 +11,7 @@
 #include "oslinux/files/OsRoot.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "support/TemporaryFolder.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // org.freedesktop.Notifications on the test run's session bus.
 
 #include "app/LowSpaceNotification.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

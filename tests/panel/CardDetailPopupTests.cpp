@@ -2,7 +2,7 @@
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "oslinux/files/OsRoot.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <QCoreApplication>
 #include <QEvent>
