@@ -5,7 +5,7 @@
 #include "app/PopoverPlacement.h"
 #include "app/QtPlatformChoice.h"
 #include "app/StatusItemImage.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QScreen>

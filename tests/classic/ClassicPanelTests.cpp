@@ -3,7 +3,7 @@
 #include "classic/PanelDesignChoice.h"
 #include "panel/PlinthPopupMenuViewController.h"
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
-#include "uikit/MenuChoice.h"
+#include "support/MenuChoice.h"
 
 #include <QAccessible>
 #include <QEnterEvent>

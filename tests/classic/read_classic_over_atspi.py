@@ -14,48 +14,23 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_reading import bus_launcher, fail, find_application, import_pyatspi, meminfo, test_display, walk  # noqa: E402
+
 HOST_NAME = "classic_panel_host"
 BUTTONS = ["Release memory", "Clean junk files", "Open Vantrel", "Preferences and more"]
 
 
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
 def used_percent():
-    values = {}
-    with open("/proc/meminfo") as source:
-        for line in source:
-            name, rest = line.split(":", 1)
-            values[name] = int(rest.split()[0])
+    values = meminfo()
     return 100.0 * (values["MemTotal"] - values["MemAvailable"]) / values["MemTotal"]
-
-
-def walk(node):
-    yield node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
 
 
 def main():
     host = sys.argv[1]
-    try:
-        import pyatspi
-    except ImportError:
-        print("SKIP: python3-pyatspi is not installed")
-        sys.exit(77)
-    # scripts/test-services.sh names its virtual display without installing it.
-    display = os.environ.get("DISPLAY") or os.environ.get("VANTREL_TEST_DISPLAY")
-    if not display:
-        print("SKIP: no display (scripts/test-services.sh starts one)")
-        sys.exit(77)
-    launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not os.path.exists(launcher):
-        print("SKIP: at-spi-bus-launcher is not installed")
-        sys.exit(77)
+    pyatspi = import_pyatspi()
+    display = test_display()
+    launcher = bus_launcher()
     home = tempfile.TemporaryDirectory()
     cache = os.path.join(home.name, ".cache", "app")
     os.makedirs(cache)
@@ -73,15 +48,7 @@ def main():
                        XDG_CONFIG_HOME=config)
     panel = subprocess.Popen([host, "60"], env=environment)
     try:
-        application = None
-        deadline = time.monotonic() + 30
-        while application is None and time.monotonic() < deadline:
-            time.sleep(0.5)
-            desktop = pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.childCount):
-                candidate = desktop.getChildAtIndex(index)
-                if candidate is not None and candidate.name == HOST_NAME:
-                    application = candidate
+        application = find_application(pyatspi, HOST_NAME)
         if application is None:
             fail("the classic panel did not appear on the accessibility bus")
 

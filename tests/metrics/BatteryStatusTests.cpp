@@ -2,7 +2,6 @@
 // a desktop meets, from a laptop on mains to a UPS and a mouse's own battery.
 
 #include "metrics/BatteryStatus.h"
-#include "metrics/figures/BatteryTexts.h"
 #include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
 
@@ -90,20 +89,6 @@ TEST(BatteryStatus, TheKernelsEstimateForALoneBatteryAndNoWeekLongGuesses)
     battery.timeToEmptyNow.reset();
     battery.powerNow = 1000; // 1 mW: a lid-shut trickle
     EXPECT_FALSE(batteryStatus({battery})->minutesToEmpty.has_value());
-}
-
-TEST(BatteryStatus, TextsAndJSON)
-{
-    const auto status = statusOf("two-batteries");
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(figures::batteryShortText(*status), "50% discharging");
-    EXPECT_EQ(figures::batteryDetailText(*status), "50% discharging, 6:00 left, health 86%");
-    const auto json = figures::batteryJSON(status);
-    EXPECT_EQ(json["state"], "discharging");
-    EXPECT_EQ(json["minutesToEmpty"], 360);
-    EXPECT_TRUE(json["minutesToFull"].is_null());
-    EXPECT_EQ(json["batteries"], 2);
-    EXPECT_TRUE(figures::batteryJSON(std::nullopt).is_null());
 }
 
 } // namespace

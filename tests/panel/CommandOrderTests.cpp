@@ -8,7 +8,7 @@
 #include "oslinux/dispatch/QtDispatcher.h"
 #include "oslinux/files/OsRoot.h"
 #include "support/TemporaryFolder.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,7 +5,7 @@
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthUIAdapter.h"
-#include "uikit/MenuChoice.h"
+#include "support/MenuChoice.h"
 
 #include <QAction>
 #include <QImage>

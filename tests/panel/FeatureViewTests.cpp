@@ -1,6 +1,6 @@
 #include "panel/VTLDiskAnalysisFeatureView.h"
 
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,17 @@
 #pragma once
-// A dashboard on a virtual clock with scripted readings, a workspace that only
-// records, a memory release the test finishes by hand and a list of the usage
-// events reported.
+// A dashboard with scripted readings, on the panels' shared test base (a
+// virtual clock, a workspace that only records, a memory release the test
+// finishes by hand and a list of the usage events reported).
 
 #include "panel/PlinthPopupMenuViewController.h"
 #include "ui_PopupMenuView.h"
 
-#include "oslinux/dispatch/VirtualDispatcher.h"
-#include "oslinux/files/OsRoot.h"
-#include "support/TemporaryFolder.h"
-#include "uikit/QtTestApplication.h"
-
-#include <gtest/gtest.h>
+#include "support/PanelTestBase.h"
 
 #include <cmath>
 #include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace vantrel::testing {
 
@@ -61,19 +55,8 @@ struct ScriptedFigures final : panel::DashboardFigureSource {
     void stopNetworkMonitor() override { meter = nullptr; }
 };
 
-struct RecordingWorkspace final : panel::Workspace {
-    std::vector<std::string>* log = nullptr;
-    void openURL(const std::string& url) override { log->push_back("open " + url); }
-};
-
-class PanelTest : public ::testing::Test {
+class PanelTest : public PanelTestBase {
 protected:
-    PanelTest()
-    {
-        qtApplication();
-        workspace.log = &log;
-    }
-
     // A dashboard sharing this test's readings, log and last texts.
     std::unique_ptr<panel::PlinthPopupMenuViewController> makeController()
     {
@@ -81,35 +64,16 @@ protected:
         auto scripted = std::make_unique<ScriptedFigures>();
         figures = scripted.get();
         services.figures = std::move(scripted);
-        services.reportUsageEvent = [this](std::string_view event, std::string_view info, std::string_view info1) {
-            log.push_back("event " + std::string(event) + " [" + std::string(info) + "] [" + std::string(info1) + "]");
-        };
+        services.reportUsageEvent = recordUsageEvents();
         services.workspace = &workspace;
-        services.freeUpRam = [this](vigil::RAMService::FreeUpRamFinish finish) {
-            log.push_back("freeUpRam at " + std::to_string(clock.now()).substr(0, 4));
-            releaseFinish = std::move(finish);
-        };
-        services.terminate = [this] { log.push_back("terminate"); };
+        services.freeUpRam = recordMemoryRelease();
+        services.terminate = recordTerminate();
         services.lastFigureTexts = &texts;
         return std::make_unique<panel::PlinthPopupMenuViewController>(std::move(services));
     }
 
-    static std::string text(const QLabel* label) { return label->text().toStdString(); }
-
-    TemporaryFolder settings;
-    os::ScopedRoots roots{[this] {
-        os::Roots replacement = os::roots();
-        replacement.environment["LANGUAGE"] = "en";
-        replacement.environment["XDG_CONFIG_HOME"] = settings.path().string();
-        return replacement;
-    }()};
-    dispatch::VirtualDispatcher clock;
-    dispatch::ScopedDispatcher installed{clock};
     panel::LastFigureTexts texts;
-    std::vector<std::string> log;
-    RecordingWorkspace workspace;
     ScriptedFigures* figures = nullptr; // the latest controller's
-    vigil::RAMService::FreeUpRamFinish releaseFinish;
 };
 
 } // namespace vantrel::testing

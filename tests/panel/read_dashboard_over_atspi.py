@@ -12,12 +12,10 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_reading import bus_launcher, fail, find_application, import_pyatspi, meminfo, test_display, walk  # noqa: E402
+
 HOST_NAME = "panel_test_host"
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def decimal_bytes(text):
@@ -29,26 +27,9 @@ def decimal_bytes(text):
     return float(match.group(1)) * scale
 
 
-def meminfo():
-    values = {}
-    with open("/proc/meminfo") as source:
-        for line in source:
-            name, rest = line.split(":", 1)
-            values[name] = int(rest.split()[0]) * 1024
-    return values
-
-
-def walk(node, depth=0):
-    yield node, depth
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
 def card_holding(application, button_name):
     """The labels of the card whose button a screen reader announces as button_name."""
-    for node, _ in walk(application):
+    for node in walk(application):
         names = [node.getChildAtIndex(i) for i in range(node.childCount)]
         if any(child is not None and child.name == button_name and child.getRoleName() == "push button"
                for child in names):
@@ -58,20 +39,9 @@ def card_holding(application, button_name):
 
 def main():
     host = sys.argv[1]
-    try:
-        import pyatspi
-    except ImportError:
-        print("SKIP: python3-pyatspi is not installed")
-        sys.exit(77)
-    if not os.environ.get("DISPLAY") and os.environ.get("VANTREL_TEST_DISPLAY"):
-        os.environ["DISPLAY"] = os.environ["VANTREL_TEST_DISPLAY"]
-    if not os.environ.get("DISPLAY"):
-        print("SKIP: no display (scripts/test-services.sh starts one)")
-        sys.exit(77)
-    launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not os.path.exists(launcher):
-        print("SKIP: at-spi-bus-launcher is not installed")
-        sys.exit(77)
+    pyatspi = import_pyatspi()
+    os.environ["DISPLAY"] = test_display()
+    launcher = bus_launcher()
     # With --attach NAME the panel is already open (the agent in the tray, on an
     # accessibility bus of the caller's); otherwise the test host shows it here.
     attach = host == "--attach"
@@ -80,20 +50,12 @@ def main():
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANGUAGE="en")
     panel = None if attach else subprocess.Popen([host, "60", "--cpu-details"], env=environment)
     try:
-        application = None
-        deadline = time.monotonic() + 30
-        while application is None and time.monotonic() < deadline:
-            time.sleep(0.5)
-            desktop = pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.childCount):
-                candidate = desktop.getChildAtIndex(index)
-                if candidate is not None and candidate.name == application_name:
-                    application = candidate
+        application = find_application(pyatspi, application_name)
         if application is None:
             fail("the dashboard did not appear on the accessibility bus")
 
         # Every icon button has a name a screen reader can say.
-        for node, _ in walk(application):
+        for node in walk(application):
             if node.getRoleName() == "push button" and not node.name:
                 fail("an unnamed button")
 
@@ -134,7 +96,7 @@ def main():
             deadline = time.monotonic() + 20
             while time.monotonic() < deadline:
                 time.sleep(1)
-                graph = next((node for node, _ in walk(application) if node.name == "Last 10 minutes"), None)
+                graph = next((node for node in walk(application) if node.name == "Last 10 minutes"), None)
                 if graph is not None and re.match(r"CPU load: now \d+%, highest \d+%", graph.description or ""):
                     break
             if graph is None:

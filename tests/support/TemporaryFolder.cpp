@@ -50,4 +50,9 @@ std::filesystem::path fixturePath(const std::filesystem::path& relative)
     return std::filesystem::path(root != nullptr ? root : "fixtures") / relative;
 }
 
+std::filesystem::path sharedFixturePath(const std::filesystem::path& relative)
+{
+    return std::filesystem::path(VANTREL_SHARED_FIXTURES) / relative;
+}
+
 } // namespace vantrel::testing

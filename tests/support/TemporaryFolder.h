@@ -27,4 +27,7 @@ private:
 // The tests' fixture folder (tests/fixtures of the area being tested).
 std::filesystem::path fixturePath(const std::filesystem::path& relative);
 
+// A fixture that tests of more than one folder read (tests/support/fixtures).
+std::filesystem::path sharedFixturePath(const std::filesystem::path& relative);
+
 } // namespace vantrel::testing

@@ -1,4 +1,4 @@
-#include "QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include "platform/PlinthUI/HoverButton.h"
 #include "platform/PlinthUI/PlinthCircleProcessView.h"

@@ -1,4 +1,4 @@
-// The two Linux-layer pieces the dashboard brought: the CPU package sensor and
+// Two pieces of the Linux layer the dashboard uses: the CPU package sensor and
 // opening a URL with the desktop's handler.
 
 #include "oslinux/desktop/UrlOpener.h"

@@ -1,4 +1,4 @@
-#include "QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include "platform/PlinthUITools/PlinthPalette.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"

@@ -2,7 +2,8 @@
 // org.freedesktop.Notifications on the test run's session bus.
 
 #include "app/LowSpaceNotification.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
+#include "support/RecordingWorkspace.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -63,11 +64,7 @@ private:
 namespace {
 
 // What the reminder reports and opens, in order.
-struct RecordingWorkspace final : panel::Workspace {
-    std::vector<std::string>& log;
-    explicit RecordingWorkspace(std::vector<std::string>& into) : log(into) {}
-    void openURL(const std::string& url) override { log.push_back("open " + url); }
-};
+using testing::RecordingWorkspace;
 
 // Runs the event loop until done() holds or a generous deadline passes.
 bool processUntil(const std::function<bool()>& done)

@@ -2,7 +2,8 @@
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "oslinux/files/OsRoot.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
+#include "support/TemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -27,7 +28,7 @@ TEST(CardDetailPopup, ShowsTheHoveredCardsDetailsAndReadsOnlyWhileShown)
 {
     testing::qtApplication();
     os::Roots roots;
-    roots.system = std::filesystem::path(std::getenv("VANTREL_FIXTURES"));
+    roots.system = testing::sharedFixturePath("processes");
     os::ScopedRoots fixture(roots);
     dispatch::VirtualDispatcher dispatcher;
     dispatch::ScopedDispatcher installed(dispatcher);

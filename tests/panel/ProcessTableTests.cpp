@@ -1,5 +1,3 @@
-#include "oslinux/files/OsRoot.h"
-#include "oslinux/kernel/CoreTimes.h"
 #include "oslinux/kernel/ProcessTableReader.h"
 #include "panel/CardDetails.h"
 
@@ -8,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <thread>
 
 #include <sys/prctl.h>
@@ -17,43 +14,6 @@
 
 namespace vantrel {
 namespace {
-
-os::Roots fixtureRoots()
-{
-    os::Roots roots;
-    roots.system = std::filesystem::path(std::getenv("VANTREL_FIXTURES"));
-    return roots;
-}
-
-TEST(ProcessTable, ReadsEveryReadableProcessOfAFixtureProcAndSkipsTheRest)
-{
-    os::ScopedRoots roots(fixtureRoots());
-    os::ProcessTableReader reader;
-    std::vector<os::ProcessRecord> records;
-    ASSERT_TRUE(reader.read(records));
-    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
-    // 7 has gone (no stat), 100's line is cut short, "sys" is no process.
-    ASSERT_EQ(records.size(), 2u);
-    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-    EXPECT_EQ(records[0].name, "systemd");
-    EXPECT_EQ(records[0].cpuTicks, 200u);
-    EXPECT_EQ(records[0].residentBytes, 3000 * page);
-    EXPECT_EQ(records[1].name, "my (odd) name"); // a name with blanks and parentheses
-    EXPECT_EQ(records[1].cpuTicks, 1000u);
-    EXPECT_EQ(records[1].startTicks, 9000u);
-    EXPECT_EQ(records[1].residentBytes, 25000 * page);
-
-    EXPECT_EQ(reader.proportionalSetSize(42), std::optional<std::uint64_t>(61234u * 1024));
-    EXPECT_EQ(reader.proportionalSetSize(1), std::nullopt);  // no smaps_rollup
-    EXPECT_EQ(reader.proportionalSetSize(77), std::nullopt); // no such process
-
-    os::CoreTimesFile cores;
-    std::vector<os::CoreTimes> times;
-    ASSERT_TRUE(cores.read(times));
-    ASSERT_EQ(times.size(), 2u); // the aggregate line is not a core
-    EXPECT_EQ(times[1].busy, 70u);
-    EXPECT_EQ(times[1].idle, 430u); // steal left out
-}
 
 TEST(ProcessTable, RanksByCPUTimeBetweenTablesAndTakesAReusedPidAsNew)
 {

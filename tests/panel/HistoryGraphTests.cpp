@@ -2,7 +2,7 @@
 
 #include "panel/HistoryGraph.h"
 
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "app/StatusItem.h"
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
-#include "uikit/QtTestApplication.h"
+#include "support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 
