@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QMenu;
 
 namespace vantrel::panel {
@@ -22,5 +23,9 @@ void rebuildPreferenceMenu(QMenu& menu, const PreferenceMenuActions& actions);
 
 // Rebuilds menu at every opening (the menu's aboutToShow).
 void rebuildPreferenceMenuOnOpening(QMenu& menu, PreferenceMenuActions actions);
+
+// Drops menu down from the button's lower leading corner (the lower right one
+// in a right-to-left language).
+void dropDownFrom(QMenu& menu, const QAbstractButton& button);
 
 } // namespace vantrel::panel
