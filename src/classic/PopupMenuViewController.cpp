@@ -126,12 +126,7 @@ ClassicPanelServices withDefaults(ClassicPanelServices services)
 PopupMenuViewController::PopupMenuViewController(ClassicPanelServices services)
     : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::ClassicPopupMenuView>())
 {
-    panel::rebuildPreferenceMenuOnOpening(preferenceMenu_, {
-                                                               .openAboutPage = [this] { openAboutPage(); },
-                                                               .openFeedbackPage = [this] { openFeedbackPage(); },
-                                                               .openPreferencePage = [this] { openPreferencePage(); },
-                                                               .quitMenuAction = [this] { quitMenuAction(); },
-                                                           });
+    panel::rebuildPreferenceMenuOnOpening(preferenceMenu_, panel::preferenceMenuActionsOf(*this));
 }
 
 PopupMenuViewController::~PopupMenuViewController()

@@ -73,12 +73,7 @@ PopupMenuServices withDefaults(PopupMenuServices services)
 PlinthPopupMenuViewController::PlinthPopupMenuViewController(PopupMenuServices services)
     : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::PopupMenuView>())
 {
-    rebuildPreferenceMenuOnOpening(preferenceMenu_, {
-                                                        .openAboutPage = [this] { openAboutPage(); },
-                                                        .openFeedbackPage = [this] { openFeedbackPage(); },
-                                                        .openPreferencePage = [this] { openPreferencePage(); },
-                                                        .quitMenuAction = [this] { quitMenuAction(); },
-                                                    });
+    rebuildPreferenceMenuOnOpening(preferenceMenu_, preferenceMenuActionsOf(*this));
 }
 
 PlinthPopupMenuViewController::~PlinthPopupMenuViewController()

@@ -17,6 +17,17 @@ struct PreferenceMenuActions {
     std::function<void()> quitMenuAction;
 };
 
+// The four actions of a panel controller, which implements them all under these names.
+template <typename Controller> PreferenceMenuActions preferenceMenuActionsOf(Controller& controller)
+{
+    return {
+        .openAboutPage = [&controller] { controller.openAboutPage(); },
+        .openFeedbackPage = [&controller] { controller.openFeedbackPage(); },
+        .openPreferencePage = [&controller] { controller.openPreferencePage(); },
+        .quitMenuAction = [&controller] { controller.quitMenuAction(); },
+    };
+}
+
 // Removes every item of menu and adds the six rows: About, Feedback, separator,
 // Preference, separator, Quit.
 void rebuildPreferenceMenu(QMenu& menu, const PreferenceMenuActions& actions);
