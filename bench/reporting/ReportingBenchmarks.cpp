@@ -105,8 +105,8 @@ double microseconds(Clock::duration duration)
 void reportUsageEventCallerCost(benchmark::State& state)
 {
     environment();
-    const vantrel::EventServerSettings deadServer{"http://127.0.0.1:9/parse", "benchmark"};
-    const vantrel::UsageEventReporter reporter(vantrel::agentUsageEventSources(), deadServer);
+    const vantrel::reporting::EventServerSettings deadServer{"http://127.0.0.1:9/parse", "benchmark"};
+    const vantrel::reporting::UsageEventReporter reporter(vantrel::agentUsageEventSources(), deadServer);
     std::vector<double> calls;
     for (auto _ : state) {
         calls.clear();
@@ -117,7 +117,7 @@ void reportUsageEventCallerCost(benchmark::State& state)
         }
         state.PauseTiming();
         environment().dispatcher.waitForGlobalWork();
-        vantrel::TransferEngine::shared().waitUntilIdle(30s);
+        vantrel::reporting::TransferEngine::shared().waitUntilIdle(30s);
         state.ResumeTiming();
     }
     std::sort(calls.begin(), calls.end());
@@ -133,7 +133,7 @@ void usageEventRecordFromAgentSources(benchmark::State& state)
     environment();
     const auto sources = vantrel::agentUsageEventSources();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vantrel::usageEventRecord("MenuAssistant:Open", "", "", sources));
+        benchmark::DoNotOptimize(vantrel::reporting::usageEventRecord("MenuAssistant:Open", "", "", sources));
     }
 }
 BENCHMARK(usageEventRecordFromAgentSources)->Unit(benchmark::kMicrosecond);
@@ -141,15 +141,15 @@ BENCHMARK(usageEventRecordFromAgentSources)->Unit(benchmark::kMicrosecond);
 // One new date formatter per report, as the record asks.
 void formatEventTimeWithNewFormatter(benchmark::State& state)
 {
-    const auto locale = vantrel::currentLocaleName();
-    const auto zone = vantrel::currentTimeZoneIdentifier();
+    const auto locale = vantrel::reporting::currentLocaleName();
+    const auto zone = vantrel::reporting::currentTimeZoneIdentifier();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vantrel::formatEventTime(std::chrono::system_clock::now(), locale, zone));
+        benchmark::DoNotOptimize(vantrel::reporting::formatEventTime(std::chrono::system_clock::now(), locale, zone));
     }
 }
 BENCHMARK(formatEventTimeWithNewFormatter)->Unit(benchmark::kMicrosecond);
 
-vantrel::EventParameters benchmarkRecord(int index)
+vantrel::reporting::EventParameters benchmarkRecord(int index)
 {
     return {{"event", "MenuAssistant:Open"},
             {"eventInfo", "benchmark"},
@@ -179,15 +179,16 @@ void postToEventServer(benchmark::State& state)
     std::atomic<int> created{0};
     for (auto _ : state) {
         for (int i = 0; i < kReports; ++i) {
-            vantrel::NetworkUtil::postObject(server->url, "McrEvent", server->applicationId, benchmarkRecord(i),
-                                             [&created](vantrel::ReplyRecord reply) {
-                                                 if (reply.contains("objectId")) {
-                                                     ++created;
-                                                 }
-                                             });
+            vantrel::reporting::NetworkUtil::postObject(server->url, "McrEvent", server->applicationId,
+                                                        benchmarkRecord(i),
+                                                        [&created](vantrel::reporting::ReplyRecord reply) {
+                                                            if (reply.contains("objectId")) {
+                                                                ++created;
+                                                            }
+                                                        });
         }
         environment().dispatcher.waitForGlobalWork();
-        vantrel::TransferEngine::shared().waitUntilIdle(60s);
+        vantrel::reporting::TransferEngine::shared().waitUntilIdle(60s);
     }
     state.counters["events_per_s"] = benchmark::Counter(
         static_cast<double>(kReports) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -209,7 +210,7 @@ void curlParallelAnchor(benchmark::State& state)
         std::ofstream file(config);
         for (int i = 0; i < kReports; ++i) {
             const auto body = Environment::folder() / ("body-" + std::to_string(i) + ".json");
-            std::ofstream(body) << vantrel::jsonBody(benchmarkRecord(i));
+            std::ofstream(body) << vantrel::reporting::jsonBody(benchmarkRecord(i));
             if (i > 0) {
                 file << "next\n"; // each post has its own headers and body
             }

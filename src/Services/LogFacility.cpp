@@ -1,6 +1,7 @@
 #include "Services/LogFacility.h"
 
 #include "Services/BackgroundFileSink.h"
+#include "oslinux/kernel/OperatingSystemVersion.h"
 #include "oslinux/logging/SystemLog.h"
 
 #include <spdlog/pattern_formatter.h>

@@ -79,7 +79,7 @@ int runDesktopAgent(int argc, char** argv)
     // worker builds the records in the order of the clicks. The user's switch
     // stands in front of it, so that switched off nothing is built or sent.
     const QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    const auto reporter = std::make_shared<const UsageEventReporter>(agentUsageEventReporter());
+    const auto reporter = std::make_shared<const reporting::UsageEventReporter>(agentUsageEventReporter());
     const UsageEventSwitch usageEvents;
     const panel::UsageEventReport reportUsageEvent =
         usageEvents.gated([reporter](std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) {

@@ -4,6 +4,7 @@
 #include "panel/CommandURLs.h"
 #include "oslinux/text/ByteCountFormatter.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
+#include "reporting/UsageEventNames.h"
 
 #include "Services/LogService.h"
 
@@ -35,19 +36,19 @@ void showLowSpaceNotification(os::DesktopNotifications& notifications, const os:
         lowSpaceNotification(figures),
         [reportUsageEvent](bool shown) {
             if (shown) {
-                reportUsageEvent(kLowSpaceReminderShowEvent, "", "");
+                reportUsageEvent(reporting::kLowSpaceReminderShowEvent, "", "");
             } else {
                 logInfo("No notification server took the low-space reminder.");
             }
         },
         [reportUsageEvent, &workspace](const std::string& actionKey) {
             if (actionKey == cleanJunkFilesActionKey) {
-                panel::openCommandURL(panel::kJunkScanCommandURL, kLowSpaceReminderCleanJunkFilesEvent,
+                panel::openCommandURL(panel::kJunkScanCommandURL, reporting::kLowSpaceReminderCleanJunkFilesEvent,
                                       reportUsageEvent, workspace);
             } else if (actionKey == notNowActionKey) {
-                reportUsageEvent(kLowSpaceReminderNotNowEvent, "", "");
+                reportUsageEvent(reporting::kLowSpaceReminderNotNowEvent, "", "");
             } else if (actionKey.empty()) {
-                reportUsageEvent(kLowSpaceReminderNotNowEvent, "closed", "");
+                reportUsageEvent(reporting::kLowSpaceReminderNotNowEvent, "closed", "");
             }
         });
 }

@@ -36,18 +36,19 @@ int report(const Event& event)
         return usageEventsSwitchedOff;
     }
 
-    const auto settings = EventServerSettings::current();
-    const auto record = usageEventRecord(event.name, event.info, event.info1, agentUsageEventSources());
+    const auto settings = reporting::EventServerSettings::current();
+    const auto record = reporting::usageEventRecord(event.name, event.info, event.info1, agentUsageEventSources());
     // The same post and the same log line as a panel's report; the reply is also printed here.
-    auto replied = std::make_shared<std::promise<ReplyRecord>>();
+    auto replied = std::make_shared<std::promise<reporting::ReplyRecord>>();
     auto reply = replied->get_future();
-    NetworkUtil::postObject(settings.eventServerBaseURL, usageEventClassName, settings.eventServerApplicationId, record,
-                            [replied](ReplyRecord answer) {
-                                logUsageEventReply(answer);
-                                replied->set_value(std::move(answer));
-                            });
+    reporting::NetworkUtil::postObject(settings.eventServerBaseURL, reporting::usageEventClassName,
+                                       settings.eventServerApplicationId, record,
+                                       [replied](reporting::ReplyRecord answer) {
+                                           reporting::logUsageEventReply(answer);
+                                           replied->set_value(std::move(answer));
+                                       });
     // The exchange ends by its timeout at the latest; one without a response gives no reply.
-    if (reply.wait_for(NetworkUtil::timeout + std::chrono::seconds(10)) != std::future_status::ready) {
+    if (reply.wait_for(reporting::NetworkUtil::timeout + std::chrono::seconds(10)) != std::future_status::ready) {
         std::fputs("vantrelmenu: the exchange ended without a reply\n", stderr);
         return 1;
     }

@@ -4,20 +4,18 @@
 #include "Services/identity/UserSettingService.h"
 #include "metrics/System.h"
 #include "oslinux/files/InstalledBundles.h"
-#include "oslinux/files/UserFolders.h"
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "reporting/EventTime.h"
 
 namespace vantrel {
 
-UsageEventSources agentUsageEventSources()
+reporting::UsageEventSources agentUsageEventSources()
 {
     return {
         .now = [] { return std::chrono::system_clock::now(); },
-        .localeName = currentLocaleName,
-        .timeZoneIdentifier = currentTimeZoneIdentifier,
+        .localeName = reporting::currentLocaleName,
+        .timeZoneIdentifier = reporting::currentTimeZoneIdentifier,
         .mainApplicationPlaces = [] { return os::installedBundlePlaces(identifiers::mainAppBundleFolder); },
-        .applicationsFolder = os::applicationsFolder,
         .userID = [] { return UserSettingService::shared().userID(); },
         .hardwareModel = metrics::System::hardwareModel,
         .osRelease = os::readOsRelease,
@@ -26,9 +24,9 @@ UsageEventSources agentUsageEventSources()
     };
 }
 
-UsageEventReporter agentUsageEventReporter()
+reporting::UsageEventReporter agentUsageEventReporter()
 {
-    return UsageEventReporter(agentUsageEventSources(), EventServerSettings::current());
+    return reporting::UsageEventReporter(agentUsageEventSources(), reporting::EventServerSettings::current());
 }
 
 } // namespace vantrel

@@ -10,10 +10,10 @@
 
 namespace vantrel {
 
-UsageEventSources agentUsageEventSources();
+reporting::UsageEventSources agentUsageEventSources();
 
 // What the panels are handed to report with: the agent's sources and the event
 // server's settings in force when it is made.
-UsageEventReporter agentUsageEventReporter();
+reporting::UsageEventReporter agentUsageEventReporter();
 
 } // namespace vantrel

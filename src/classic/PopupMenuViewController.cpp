@@ -5,7 +5,6 @@
 #include "classic/JunkCleanEventTexts.h"
 
 #include "metrics/figures/FigureTexts.h"
-#include "panel/CommandURLs.h"
 #include "panel/PanelImages.h"
 #include "panel/PreferenceMenu.h"
 #include "panel/ReleasedAmount.h"
@@ -13,7 +12,7 @@
 #include "platform/PlinthUITools/PlinthPalette.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
-#include "reporting/ReportUsageEvent.h"
+#include "reporting/UsageEventNames.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -31,29 +30,19 @@ constexpr const char* kStartButtonOff = "VTLPopupMenuCardStartButtonOff";
 constexpr const char* kLaunchButtonOn = "VTLPopupMenuLaunchButtonOn";
 constexpr const char* kLaunchButtonOff = "VTLPopupMenuLaunchButtonOff";
 
-constexpr std::string_view kCleanJunkFilesEvent = "MenuAssistant:CleanJunkFiles";
-constexpr std::string_view kCleanJunkFilesResultEvent = "MenuAssistant:CleanJunkFilesResult";
 constexpr const char* kStartScanLog = "Assistant Menu: Start Scan Junk Files";
 constexpr const char* kScanDoneLog = "Assistant Menu: Junk Files Scan Done";
 constexpr const char* kCleanErrorLog = "Junk Files Clean Error: ";
 constexpr const char* kCleanStoppedLog = "Junk Files Clean stopped at quit: ";
 
-std::string localized(const char* key)
-{
-    return plinth::localizedString(key);
-}
+using plinth::localizedString;
+using plinth::localizedText;
+using plinth::setStyledText;
 
 // A progress text: the localized text, a blank and three dots.
-QString progressText(const char* key)
+std::string progressText(const char* key)
 {
-    return QString::fromStdString(localized(key) + " ...");
-}
-
-// A text, then its style: the style is applied again after every text change.
-void setStyledText(QLabel& label, const QString& text, const char* style)
-{
-    label.setText(text);
-    plinth::setTextStyle(label, style, false, plinth::LineBreakMode::byWordWrapping);
+    return localizedString(key) + " ...";
 }
 
 void hoverStyle(plinth::HoverButton& button, const char* inside, const char* outside)
@@ -135,15 +124,9 @@ ClassicPanelServices withDefaults(ClassicPanelServices services)
 } // namespace
 
 PopupMenuViewController::PopupMenuViewController(ClassicPanelServices services)
-    : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::ClassicPopupMenuView>()),
-      self_(std::make_shared<PopupMenuViewController*>(this))
+    : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::ClassicPopupMenuView>())
 {
-    panel::rebuildPreferenceMenuOnOpening(preferenceMenu_, {
-                                                               .openAboutPage = [this] { openAboutPage(); },
-                                                               .openFeedbackPage = [this] { openFeedbackPage(); },
-                                                               .openPreferencePage = [this] { openPreferencePage(); },
-                                                               .quitMenuAction = [this] { quitMenuAction(); },
-                                                           });
+    panel::rebuildPreferenceMenuOnOpening(preferenceMenu_, panel::preferenceMenuActionsOf(*this));
 }
 
 PopupMenuViewController::~PopupMenuViewController()
@@ -155,13 +138,10 @@ std::unique_ptr<QWidget> PopupMenuViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     ui_->setupUi(view.get());
-    const auto connectAction = [this](QPushButton* button, void (PopupMenuViewController::*action)(QAbstractButton&)) {
-        QObject::connect(button, &QPushButton::clicked, button, [this, button, action] { (this->*action)(*button); });
-    };
-    connectAction(ui_->memoryUsageCleanButton, &PopupMenuViewController::cleanMemoryAction);
-    connectAction(ui_->junkFilesCleanButton, &PopupMenuViewController::cleanJunkFilesAction);
-    connectAction(ui_->launcherButton, &PopupMenuViewController::launchMainAppAction);
-    connectAction(ui_->preferenceButton, &PopupMenuViewController::launchPreferenceAction);
+    connectAction(*ui_->memoryUsageCleanButton, &PopupMenuViewController::cleanMemoryAction);
+    connectAction(*ui_->junkFilesCleanButton, &PopupMenuViewController::cleanJunkFilesAction);
+    connectAction(*ui_->launcherButton, &PopupMenuViewController::launchMainAppAction);
+    connectAction(*ui_->preferenceButton, &PopupMenuViewController::launchPreferenceAction);
     return view;
 }
 
@@ -181,7 +161,7 @@ void PopupMenuViewController::viewWillAppear()
     appeared_ = true;
     scheduleMonitorTimer(kMonitorInterval);
     updateJunkFilesCard();
-    services_.reportUsageEvent(panel::kOpenEvent, "", "");
+    services_.reportUsageEvent(reporting::kOpenEvent, "", "");
 }
 
 void PopupMenuViewController::viewWillDisappear()
@@ -219,7 +199,7 @@ void PopupMenuViewController::build()
     setStyledText(*ui.titleLabel, QStringLiteral("Vantrel"), "VTLPopupMenuTitleLabel");
 
     const auto startButton = [](plinth::HoverButton& button) {
-        button.setText(QString::fromStdString(localized("menu_clean_label")));
+        button.setText(localizedText("menu_clean_label"));
         plinth::setFrame(button, kStartButtonOff);
         plinth::setMaskedCorners(button, plinth::kMinXMaxYCorner | plinth::kMaxXMaxYCorner);
         plinth::setTitleStyle(button, kStartButtonOff);
@@ -232,32 +212,33 @@ void PopupMenuViewController::build()
     const int lastPercent = services_.state->lastMemoryPercent;
     setStyledText(*ui.memoryUsageLabel,
                   lastPercent != 0 ? QString::number(lastPercent) + QLatin1Char('%')
-                                   : progressText("menu_junk_files_calculate_label"),
+                                   : QString::fromStdString(progressText("menu_junk_files_calculate_label")),
                   kTitleStyle);
-    setStyledText(*ui.memoryUsageInfoLabel, QString::fromStdString(localized("menu_memory_usage_label")), kInfoStyle);
+    setStyledText(*ui.memoryUsageInfoLabel, localizedText("menu_memory_usage_label"), kInfoStyle);
     startButton(*ui.memoryUsageCleanButton);
-    ui.memoryUsageCleanButton->setAccessibleName(QString::fromStdString(localized("menu_release_ram_label")));
+    ui.memoryUsageCleanButton->setAccessibleName(localizedText("menu_release_ram_label"));
 
     plinth::setFrame(*ui.leftLine, "LineView");
 
     plinth::setFrame(*ui.junkFilesView, kCardView);
     plinth::addShadow(*ui.junkFilesView, shadow, 1.0, QSizeF(0, -1));
-    setStyledText(*ui.junkFilesLabel, progressText("menu_junk_files_calculate_label"), kTitleStyle);
-    setStyledText(*ui.junkFilesInfoLabel, QString::fromStdString(localized("menu_junk_files_label")), kInfoStyle);
+    setStyledText(*ui.junkFilesLabel, QString::fromStdString(progressText("menu_junk_files_calculate_label")),
+                  kTitleStyle);
+    setStyledText(*ui.junkFilesInfoLabel, localizedText("menu_junk_files_label"), kInfoStyle);
     startButton(*ui.junkFilesCleanButton);
     ui.junkFilesCleanButton->setEnabled(false);
-    ui.junkFilesCleanButton->setAccessibleName(QString::fromStdString(localized("menu_clean_junk_files_label")));
+    ui.junkFilesCleanButton->setAccessibleName(localizedText("menu_clean_junk_files_label"));
 
     plinth::setFrame(*ui.rightLine, "LineView");
 
     plinth::setFrame(*ui.launcherButton, kLaunchButtonOff);
-    ui.launcherButton->setText(QString::fromStdString(localized("menu_open_app_label")));
+    ui.launcherButton->setText(localizedText("menu_open_app_label"));
     plinth::setTitleStyle(*ui.launcherButton, kLaunchButtonOff);
     hoverStyle(*ui.launcherButton, kLaunchButtonOn, kLaunchButtonOff);
 
     rebuildGauge();
 
-    const QString preferenceTip = QString::fromStdString(localized("tips_pop_preference_label"));
+    const QString preferenceTip = localizedText("tips_pop_preference_label");
     ui.preferenceButton->setToolTip(preferenceTip);
     ui.preferenceButton->setAccessibleName(preferenceTip);
     panel::setImage(*ui.preferenceButton, "PreferenceIcon");
@@ -276,7 +257,7 @@ void PopupMenuViewController::rebuildGauge()
                                                                    "PlinthCircleProcessView", &holder);
     gauge->lower();
     gauge->setProgress(services_.state->lastMemoryPercent);
-    gauge->setAccessibleName(QString::fromStdString(localized("menu_memory_usage_label")));
+    gauge->setAccessibleName(localizedText("menu_memory_usage_label"));
     gauge->show();
     circleProgressView_ = gauge.release(); // owned by its holder from here on
 }
@@ -293,11 +274,9 @@ void PopupMenuViewController::scheduleMonitorTimer(double interval)
 {
     // One memory timer at most, whoever starts it.
     invalidateMonitorTimer();
-    timer_ = dispatch::current().scheduledTimer(interval, true, [weak = weakSelf()](dispatch::Timer&) {
-        if (const auto self = weak.lock()) {
-            (*self)->monitorStatus();
-        }
-    });
+    timer_ = dispatch::current().scheduledTimer(
+        interval, true,
+        self_.guarded([](PopupMenuViewController& controller, dispatch::Timer&) { controller.monitorStatus(); }));
 }
 
 void PopupMenuViewController::invalidateMonitorTimer()
@@ -309,14 +288,14 @@ void PopupMenuViewController::invalidateMonitorTimer()
 
 void PopupMenuViewController::monitorStatus()
 {
-    dispatch::current().asyncGlobal([weak = weakSelf(), getRamPercent = services_.getRamPercent] {
+    dispatch::current().asyncGlobal([self = self_.handle(), getRamPercent = services_.getRamPercent] {
         const auto fraction = getRamPercent();
         if (!fraction) {
             return; // the card keeps what it shows
         }
-        dispatch::current().asyncMain([weak, value = *fraction] {
-            if (const auto self = weak.lock()) {
-                (*self)->showMemoryPercent(value);
+        dispatch::current().asyncMain([self, value = *fraction] {
+            if (PopupMenuViewController* controller = self.lock()) {
+                controller->showMemoryPercent(value);
             }
         });
     });
@@ -330,10 +309,7 @@ void PopupMenuViewController::showMemoryPercent(double fraction)
     const auto percent = figures::memoryPercent(fraction);
     // Restyled only when the text changes: a panel whose figure stands still
     // costs next to nothing per tick.
-    const QString text = QString::fromStdString(percent.text);
-    if (ui_->memoryUsageLabel->text() != text) {
-        setStyledText(*ui_->memoryUsageLabel, text, kTitleStyle);
-    }
+    plinth::updateStyledText(*ui_->memoryUsageLabel, QString::fromStdString(percent.text), kTitleStyle);
     if (circleProgressView_) {
         circleProgressView_->setProgress(percent.gauge);
         circleProgressView_->setAccessibleDescription(QString::fromStdString(percent.text));
@@ -343,7 +319,7 @@ void PopupMenuViewController::showMemoryPercent(double fraction)
 
 void PopupMenuViewController::cleanMemoryAction(QAbstractButton& sender)
 {
-    services_.reportUsageEvent(panel::kCleanRamEvent, "", "");
+    services_.reportUsageEvent(reporting::kCleanRamEvent, "", "");
     sender.setEnabled(false);
     invalidateMonitorTimer();
     memoryReleaseRunning_ = true;
@@ -353,36 +329,33 @@ void PopupMenuViewController::cleanMemoryAction(QAbstractButton& sender)
     setStyledText(*ui_->memoryUsageLabel, QStringLiteral("0%"), kTitleStyle);
 
     QPointer<QAbstractButton> button(&sender);
-    dispatch::current().asyncAfterMain(kResultDelay, [weak = weakSelf(), button] {
-        const auto self = weak.lock();
-        if (!self) {
-            return;
-        }
+    dispatch::current().asyncAfterMain(kResultDelay, self_.guarded([button](PopupMenuViewController& controller) {
         // The completion may come on any thread and after this controller is
         // gone: it keeps its own copy of the reporter and the log.
-        const ClassicPanelServices& services = (*self)->services_;
-        services.freeUpRam([weak, button, report = services.reportUsageEvent, log = services.log](
-                               bool released, const std::string& amount, const std::optional<std::string>& error) {
-            dispatch::current().asyncMain([weak, button] {
-                if (button) {
-                    button->setEnabled(true);
-                }
-                const auto panel = weak.lock();
-                if (panel) {
-                    (*panel)->memoryReleaseRunning_ = false;
-                }
-                // A panel closed meanwhile reads nothing until it opens again.
-                if (panel && (*panel)->appeared_) {
-                    (*panel)->scheduleMonitorTimer(kReleaseMonitorInterval);
+        const ClassicPanelServices& services = controller.services_;
+        services.freeUpRam(
+            [self = controller.self_.handle(), button, report = services.reportUsageEvent,
+             log = services.log](bool released, const std::string& amount, const std::optional<std::string>& error) {
+                dispatch::current().asyncMain([self, button] {
+                    if (button) {
+                        button->setEnabled(true);
+                    }
+                    PopupMenuViewController* panel = self.lock();
+                    if (panel) {
+                        panel->memoryReleaseRunning_ = false;
+                    }
+                    // A panel closed meanwhile reads nothing until it opens again.
+                    if (panel && panel->appeared_) {
+                        panel->scheduleMonitorTimer(kReleaseMonitorInterval);
+                    }
+                });
+                report(reporting::kCleanRamResultEvent, released ? "true" : "false",
+                       panel::kilobytesFromReleasedAmount(amount));
+                if (!released) {
+                    log(LogLevel::error, error.value_or("Releasing memory failed without saying why"));
                 }
             });
-            report(panel::kCleanRamResultEvent, released ? "true" : "false",
-                   panel::kilobytesFromReleasedAmount(amount));
-            if (!released) {
-                log(LogLevel::error, error.value_or("Releasing memory failed without saying why"));
-            }
-        });
-    });
+    }));
 }
 
 const std::vector<std::string>& PopupMenuViewController::scanURLs()
@@ -403,7 +376,7 @@ void PopupMenuViewController::updateJunkFilesCard()
     ClassicPanelState& state = *services_.state;
     if (state.cleanRunning) {
         // Reopened while a clean runs: its result moves the card on.
-        setJunkFilesText(localized("cleaning_title") + " ...");
+        setJunkFilesText(progressText("cleaning_title"));
         return;
     }
     if (!state.junkFileList->empty()) {
@@ -422,10 +395,10 @@ void PopupMenuViewController::startJunkScan()
     }
     services_.log(LogLevel::debug, kStartScanLog);
     state.scanRunning = true;
-    services_.scanJunkFile(scanURLs(), [weak = weakSelf(), state = &state](std::vector<vigil::FileModel> files) {
-        dispatch::current().asyncMain([weak, state, files = std::move(files)]() mutable {
-            if (const auto self = weak.lock()) {
-                (*self)->junkScanFinished(std::move(files));
+    services_.scanJunkFile(scanURLs(), [self = self_.handle(), state = &state](std::vector<vigil::FileModel> files) {
+        dispatch::current().asyncMain([self, state, files = std::move(files)]() mutable {
+            if (PopupMenuViewController* controller = self.lock()) {
+                controller->junkScanFinished(std::move(files));
             } else {
                 state->scanRunning = false;
                 state->junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(std::move(files));
@@ -449,25 +422,25 @@ void PopupMenuViewController::cleanJunkFilesAction(QAbstractButton& sender)
 {
     ClassicPanelState& state = *services_.state;
     const auto files = state.junkFileList;
-    services_.reportUsageEvent(kCleanJunkFilesEvent, cleanJunkFilesEventInfo(totalSize(*files)), "");
+    services_.reportUsageEvent(reporting::kCleanJunkFilesEvent, cleanJunkFilesEventInfo(totalSize(*files)), "");
     sender.setEnabled(false);
     invalidateMonitorTimer();
-    setJunkFilesText(localized("cleaning_title") + " ...");
+    setJunkFilesText(progressText("cleaning_title"));
 
     // Deleting many thousand files takes seconds: on a worker, so the desktop
     // panel stays responsive. The steps the user sees keep their order.
     state.cleanRunning = true;
     dispatch::current().asyncGlobal(
-        [weak = weakSelf(), files, clean = services_.cleanJunkFile, log = services_.log, state = &state] {
+        [self = self_.handle(), files, clean = services_.cleanJunkFile, log = services_.log, state = &state] {
             CleanResult result = clean(*files);
             if (result.first == vigil::JunkFileScanService::DeleteStatus::stopped) {
                 // The agent is quitting: the main loop will not show this result, so say here what was done.
                 log(LogLevel::info, kCleanStoppedLog + result.second);
             }
-            dispatch::current().asyncAfterMain(kResultDelay, [weak, state, result = std::move(result)] {
+            dispatch::current().asyncAfterMain(kResultDelay, [self, state, result = std::move(result)] {
                 state->cleanRunning = false;
-                if (const auto self = weak.lock()) {
-                    (*self)->showCleanResult(result);
+                if (PopupMenuViewController* controller = self.lock()) {
+                    controller->showCleanResult(result);
                 }
             });
         });
@@ -476,8 +449,8 @@ void PopupMenuViewController::cleanJunkFilesAction(QAbstractButton& sender)
 void PopupMenuViewController::showCleanResult(const CleanResult& result)
 {
     const auto& [status, message] = result;
-    setJunkFilesText(localized("clean_done_title") + " ...");
-    services_.reportUsageEvent(kCleanJunkFilesResultEvent, cleanResultEventInfo(status, message), message);
+    setJunkFilesText(progressText("clean_done_title"));
+    services_.reportUsageEvent(reporting::kCleanJunkFilesResultEvent, cleanResultEventInfo(status, message), message);
     // The memory card reads again once the clean is over, unless a memory
     // release runs (its end starts the readings) or has already started them.
     if (appeared_ && !memoryReleaseRunning_ && !monitorInterval()) {
@@ -492,38 +465,29 @@ void PopupMenuViewController::showCleanResult(const CleanResult& result)
 
 void PopupMenuViewController::launchMainAppAction(QAbstractButton&)
 {
-    panel::openCommandURL(panel::kMainCommandURL, panel::kLaunchMainAppEvent, services_.reportUsageEvent,
-                          *services_.workspace);
+    panel::runMainAppCommand(panel::MainAppCommand::launch, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PopupMenuViewController::launchPreferenceAction(QAbstractButton& sender)
 {
-    if (attachedMenu_ == nullptr || &sender != ui_->preferenceButton) {
-        return;
+    if (attachedMenu_ != nullptr && &sender == ui_->preferenceButton) {
+        panel::dropDownFrom(*attachedMenu_, sender);
     }
-    // Drops down from the button's lower leading corner.
-    const QPoint corner = sender.isRightToLeft() ? sender.rect().bottomRight() : sender.rect().bottomLeft();
-    attachedMenu_->popup(sender.mapToGlobal(corner));
 }
 
 void PopupMenuViewController::openAboutPage()
 {
-    panel::openCommandURL(panel::kMainCommandURL, panel::kLaunchMainAppEvent, services_.reportUsageEvent,
-                          *services_.workspace);
-    panel::openCommandURL(panel::kAboutCommandURL, panel::kOpenAboutEvent, services_.reportUsageEvent,
-                          *services_.workspace);
+    panel::runMainAppCommand(panel::MainAppCommand::about, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PopupMenuViewController::openFeedbackPage()
 {
-    panel::openCommandURL(panel::kFeedbackCommandURL, panel::kOpenFeedbackEvent, services_.reportUsageEvent,
-                          *services_.workspace);
+    panel::runMainAppCommand(panel::MainAppCommand::feedback, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PopupMenuViewController::openPreferencePage()
 {
-    panel::openCommandURL(panel::kPreferenceCommandURL, panel::kOpenPreferenceEvent, services_.reportUsageEvent,
-                          *services_.workspace);
+    panel::runMainAppCommand(panel::MainAppCommand::preference, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PopupMenuViewController::quitMenuAction()

@@ -13,6 +13,7 @@
 #include "panel/OpenCommandURL.h"
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
 #include "platform/PlinthUI/PlinthViewController.h"
+#include "platform/PlinthUI/WeakSelf.h"
 #include "platform/Vigil/JunkFileScanService.h"
 #include "platform/Vigil/RAMService.h"
 
@@ -92,8 +93,6 @@ public:
     static constexpr double kMonitorInterval = 5.0;
     static constexpr double kReleaseMonitorInterval = 2.0;
     static constexpr double kResultDelay = 0.2;
-    inline static const std::string mainAppIdentifier = "com.corvish.vantrel";
-    inline static const std::string mainAppName = "Vantrel";
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -109,7 +108,6 @@ private:
     void startJunkScan();
     void showCleanResult(const CleanResult& result);
     const std::vector<std::string>& scanURLs();
-    std::weak_ptr<PopupMenuViewController*> weakSelf() const { return self_; }
 
     ClassicPanelServices services_;
     std::unique_ptr<Ui::ClassicPopupMenuView> ui_;
@@ -123,8 +121,8 @@ private:
     // Parented to memoryUsageProgressView, which owns it; replaced at every build.
     QPointer<plinth::PlinthCircleProcessView> circleProgressView_;
     std::optional<std::vector<std::string>> scanURLs_;
-    // Blocks queued for later hold this weakly: a controller gone by then is left alone.
-    std::shared_ptr<PopupMenuViewController*> self_;
+    // Last, so that blocks stop finding the controller before any member goes.
+    plinth::WeakSelf<PopupMenuViewController> self_{*this};
 };
 
 } // namespace vantrel::classic

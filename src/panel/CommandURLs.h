@@ -1,24 +1,23 @@
 #pragma once
-// The main application's command URLs and the usage events of the commands
-// that open them.
+// The main application's command URLs: its URL scheme, "://run?" and the command.
 
+#include "Services/identity/AgentIdentifiers.h"
+
+#include <string>
 #include <string_view>
 
 namespace vantrel::panel {
 
-inline constexpr std::string_view kMainCommandURL = "cvsvtl://run?main";
-inline constexpr std::string_view kJunkScanCommandURL = "cvsvtl://run?junkscan";
-inline constexpr std::string_view kAboutCommandURL = "cvsvtl://run?about";
-inline constexpr std::string_view kFeedbackCommandURL = "cvsvtl://run?feedback";
-inline constexpr std::string_view kPreferenceCommandURL = "cvsvtl://run?preference";
+// The URL that asks the main application for command ("main", "about", ...).
+inline std::string commandURL(std::string_view command)
+{
+    return std::string(identifiers::mainAppURLScheme) + "://run?" + std::string(command);
+}
 
-inline constexpr std::string_view kOpenEvent = "MenuAssistant:Open";
-inline constexpr std::string_view kCleanRamEvent = "MenuAssistant:CleanRam";
-inline constexpr std::string_view kCleanRamResultEvent = "MenuAssistant:CleanRamResult";
-inline constexpr std::string_view kScanJunkFilesEvent = "MenuAssistant:ScanJunkFiles";
-inline constexpr std::string_view kLaunchMainAppEvent = "MenuAssistant:LaunchMainApp";
-inline constexpr std::string_view kOpenAboutEvent = "MenuAssistant:OpenAbout";
-inline constexpr std::string_view kOpenFeedbackEvent = "MenuAssistant:OpenFeedback";
-inline constexpr std::string_view kOpenPreferenceEvent = "MenuAssistant:OpenPreference";
+inline const std::string kMainCommandURL = commandURL("main");
+inline const std::string kJunkScanCommandURL = commandURL("junkscan");
+inline const std::string kAboutCommandURL = commandURL("about");
+inline const std::string kFeedbackCommandURL = commandURL("feedback");
+inline const std::string kPreferenceCommandURL = commandURL("preference");
 
 } // namespace vantrel::panel

@@ -15,22 +15,17 @@ namespace {
 
 constexpr int labelHeight = 12;
 
-QString localized(const char* key)
-{
-    return QString::fromStdString(plinth::localizedString(key));
-}
-
 QString figureName(figures::HistoryFigure figure)
 {
     switch (figure) {
     case figures::HistoryFigure::cpuLoad:
-        return localized("menu_detail_history_cpu_label");
+        return plinth::localizedText("menu_detail_history_cpu_label");
     case figures::HistoryFigure::downloadRate:
-        return localized("menu_detail_history_download_label");
+        return plinth::localizedText("menu_detail_history_download_label");
     case figures::HistoryFigure::uploadRate:
-        return localized("menu_detail_history_upload_label");
+        return plinth::localizedText("menu_detail_history_upload_label");
     case figures::HistoryFigure::usedMemory:
-        return localized("menu_detail_history_memory_label");
+        return plinth::localizedText("menu_detail_history_memory_label");
     }
     return {};
 }
@@ -54,7 +49,7 @@ double roundedUp(double value)
 
 HistoryGraph::HistoryGraph(QWidget* parent) : QWidget(parent)
 {
-    setAccessibleName(localized("menu_detail_history_label"));
+    setAccessibleName(plinth::localizedText("menu_detail_history_label"));
     setMinimumHeight(64);
 }
 
@@ -193,10 +188,11 @@ void HistoryGraph::paintEvent(QPaintEvent*)
         }
         painter.setPen(text);
     }
-    painter.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, localized("menu_detail_history_start_label"));
-    painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, localized("menu_detail_history_now_label"));
+    painter.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
+                     plinth::localizedText("menu_detail_history_start_label"));
+    painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, plinth::localizedText("menu_detail_history_now_label"));
     if (std::all_of(runs_.begin(), runs_.end(), [](const auto& figureRuns) { return figureRuns.empty(); })) {
-        painter.drawText(area, Qt::AlignCenter, localized("menu_detail_history_no_data_label"));
+        painter.drawText(area, Qt::AlignCenter, plinth::localizedText("menu_detail_history_no_data_label"));
     }
 }
 
@@ -206,7 +202,8 @@ QString HistoryGraph::describe() const
     for (std::size_t index = 0; index < shown_.size(); ++index) {
         const auto& runs = runs_[index];
         if (runs.empty()) {
-            parts << figureName(shown_[index]) + QStringLiteral(": ") + localized("menu_detail_history_no_data_label");
+            parts << figureName(shown_[index]) + QStringLiteral(": ") +
+                         plinth::localizedText("menu_detail_history_no_data_label");
             continue;
         }
         double highest = 0.0;
@@ -217,10 +214,10 @@ QString HistoryGraph::describe() const
         }
         const int minutesWithout = static_cast<int>(
             std::lround((1.0 - figures::coveredShare(runs, now_)) * figures::FigureHistory::span / 60.0));
-        QString part = localized("menu_detail_history_summary_label")
+        QString part = plinth::localizedText("menu_detail_history_summary_label")
                            .arg(figureName(shown_[index]), valueText(runs.back().back().value), valueText(highest));
         if (minutesWithout > 0) {
-            part += QStringLiteral(", ") + localized("menu_detail_history_gap_label").arg(minutesWithout);
+            part += QStringLiteral(", ") + plinth::localizedText("menu_detail_history_gap_label").arg(minutesWithout);
         }
         parts << part;
     }

@@ -2,6 +2,8 @@
 
 #include "oslinux/desktop/UrlOpener.h"
 #include "oslinux/dispatch/Dispatch.h"
+#include "panel/CommandURLs.h"
+#include "reporting/UsageEventNames.h"
 
 #include <QSocketNotifier>
 #include <QString>
@@ -111,6 +113,28 @@ void openCommandURL(std::string_view url, std::string_view event, const UsageEve
     }
     reportUsageEvent(event, "", "");
     workspace.openURL(std::string(url));
+}
+
+void runMainAppCommand(MainAppCommand command, const UsageEventReport& reportUsageEvent, Workspace& workspace)
+{
+    switch (command) {
+    case MainAppCommand::launch:
+        openCommandURL(kMainCommandURL, reporting::kLaunchMainAppEvent, reportUsageEvent, workspace);
+        return;
+    case MainAppCommand::scanJunkFiles:
+        openCommandURL(kJunkScanCommandURL, reporting::kScanJunkFilesEvent, reportUsageEvent, workspace);
+        return;
+    case MainAppCommand::about:
+        runMainAppCommand(MainAppCommand::launch, reportUsageEvent, workspace);
+        openCommandURL(kAboutCommandURL, reporting::kOpenAboutEvent, reportUsageEvent, workspace);
+        return;
+    case MainAppCommand::feedback:
+        openCommandURL(kFeedbackCommandURL, reporting::kOpenFeedbackEvent, reportUsageEvent, workspace);
+        return;
+    case MainAppCommand::preference:
+        openCommandURL(kPreferenceCommandURL, reporting::kOpenPreferenceEvent, reportUsageEvent, workspace);
+        return;
+    }
 }
 
 } // namespace vantrel::panel

@@ -32,4 +32,11 @@ public:
 void openCommandURL(std::string_view url, std::string_view event, const UsageEventReport& reportUsageEvent,
                     Workspace& workspace);
 
+// What both panels' buttons and menu items ask of the main application.
+enum class MainAppCommand { launch, scanJunkFiles, about, feedback, preference };
+
+// openCommandURL with the command's URL and usage event. About first launches
+// the main application, so that it is up before its About page is asked for.
+void runMainAppCommand(MainAppCommand command, const UsageEventReport& reportUsageEvent, Workspace& workspace);
+
 } // namespace vantrel::panel

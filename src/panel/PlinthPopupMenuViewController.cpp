@@ -4,7 +4,6 @@
 
 #include "ui_PopupMenuView.h"
 
-#include "panel/CommandURLs.h"
 #include "panel/TemperatureText.h"
 #include "panel/PanelImages.h"
 #include "panel/ReleasedAmount.h"
@@ -14,6 +13,7 @@
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "platform/PlinthUITools/PlinthPalette.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
+#include "reporting/UsageEventNames.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -33,26 +33,14 @@ constexpr const char* kValueStyle = "PlinthPopupMenuCardValueLabel";
 constexpr const char* kSubTitleStyle = "PlinthPopupMenuCardSubTitleLabel";
 constexpr const char* kLaunchButton = "PlinthPopupMenuLaunchButton";
 
-QString localized(const char* key)
-{
-    return QString::fromStdString(plinth::localizedString(key));
-}
-
-// A text, then its style: the style is applied again after every text change.
-void setStyledText(QLabel& label, const QString& text, const char* style)
-{
-    label.setText(text);
-    plinth::setTextStyle(label, style, false, plinth::LineBreakMode::byWordWrapping);
-}
+using plinth::localizedText;
+using plinth::setStyledText;
 
 // A refreshed figure: restyled only when its text changed, so a panel whose
 // figures stand still costs next to nothing per tick.
 void setFigure(QLabel& label, const std::string& text)
 {
-    const QString shown = QString::fromStdString(text);
-    if (label.text() != shown) {
-        setStyledText(label, shown, kValueStyle);
-    }
+    plinth::updateStyledText(label, QString::fromStdString(text), kValueStyle);
 }
 
 PopupMenuServices withDefaults(PopupMenuServices services)
@@ -83,15 +71,9 @@ PopupMenuServices withDefaults(PopupMenuServices services)
 } // namespace
 
 PlinthPopupMenuViewController::PlinthPopupMenuViewController(PopupMenuServices services)
-    : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::PopupMenuView>()),
-      self_(std::make_shared<PlinthPopupMenuViewController*>(this))
+    : services_(withDefaults(std::move(services))), ui_(std::make_unique<Ui::PopupMenuView>())
 {
-    rebuildPreferenceMenuOnOpening(preferenceMenu_, {
-                                                        .openAboutPage = [this] { openAboutPage(); },
-                                                        .openFeedbackPage = [this] { openFeedbackPage(); },
-                                                        .openPreferencePage = [this] { openPreferencePage(); },
-                                                        .quitMenuAction = [this] { quitMenuAction(); },
-                                                    });
+    rebuildPreferenceMenuOnOpening(preferenceMenu_, preferenceMenuActionsOf(*this));
 }
 
 PlinthPopupMenuViewController::~PlinthPopupMenuViewController()
@@ -106,14 +88,10 @@ std::unique_ptr<QWidget> PlinthPopupMenuViewController::loadView()
     auto view = std::make_unique<QWidget>();
     ui_->setupUi(view.get());
     // The interface file's four actions.
-    const auto connectAction = [this](QPushButton* button,
-                                      void (PlinthPopupMenuViewController::*action)(QAbstractButton&)) {
-        QObject::connect(button, &QPushButton::clicked, button, [this, button, action] { (this->*action)(*button); });
-    };
-    connectAction(ui_->releaseStorageButton, &PlinthPopupMenuViewController::releaseStorageButtonAction);
-    connectAction(ui_->releaseRamButton, &PlinthPopupMenuViewController::releaseRamButtonAction);
-    connectAction(ui_->openAppButton, &PlinthPopupMenuViewController::openAppButtonAction);
-    connectAction(ui_->preferenceButton, &PlinthPopupMenuViewController::preferenceButtonAction);
+    connectAction(*ui_->releaseStorageButton, &PlinthPopupMenuViewController::releaseStorageButtonAction);
+    connectAction(*ui_->releaseRamButton, &PlinthPopupMenuViewController::releaseRamButtonAction);
+    connectAction(*ui_->openAppButton, &PlinthPopupMenuViewController::openAppButtonAction);
+    connectAction(*ui_->preferenceButton, &PlinthPopupMenuViewController::preferenceButtonAction);
     cardDetailPopup_ = std::make_unique<CardDetailPopup>(
         *view, std::array<QWidget*, 4>{ui_->cardView1, ui_->cardView2, ui_->cardView3, ui_->cardView4},
         services_.history);
@@ -128,26 +106,25 @@ void PlinthPopupMenuViewController::viewWillAppear()
     build();
 
     getSystemInfo();
-    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
     LastFigureTexts* texts = services_.lastFigureTexts;
     networkBaseTaken_ = false;
     services_.figures->startNetworkMonitor(
-        [weakSelf, texts](double downloadRate, const std::optional<std::string>& downloadText, double uploadRate,
-                          const std::optional<std::string>& uploadText) {
+        [self = self_.handle(), texts](double downloadRate, const std::optional<std::string>& downloadText,
+                                       double uploadRate, const std::optional<std::string>& uploadText) {
             const std::string download = downloadText.value_or("0 KB/s");
             const std::string upload = uploadText.value_or("0 KB/s");
             texts->setNetworkTexts(download, upload);
-            dispatch::current().asyncMain([weakSelf, download, upload, downloadRate, uploadRate] {
-                if (const auto self = weakSelf.lock()) {
-                    (*self)->networkSpeedChanged(download, upload);
-                    (*self)->recordNetworkRates(downloadRate, uploadRate);
+            dispatch::current().asyncMain([self, download, upload, downloadRate, uploadRate] {
+                if (PlinthPopupMenuViewController* controller = self.lock()) {
+                    controller->networkSpeedChanged(download, upload);
+                    controller->recordNetworkRates(downloadRate, uploadRate);
                 }
             });
         });
     appeared_ = true;
     scheduleRefreshTimer();
 
-    services_.reportUsageEvent(kOpenEvent, "", "");
+    services_.reportUsageEvent(reporting::kOpenEvent, "", "");
 }
 
 void PlinthPopupMenuViewController::viewWillDisappear()
@@ -174,18 +151,18 @@ void PlinthPopupMenuViewController::build()
     plinth::setFrame(panel, "PlinthPopupMenuView");
 
     plinth::setFrame(*ui.cardView1, kCardView);
-    setStyledText(*ui.cpuLoadLabel, localized("menu_cpu_load_label"), kTitleStyle);
+    setStyledText(*ui.cpuLoadLabel, localizedText("menu_cpu_load_label"), kTitleStyle);
     setStyledText(*ui.cpuLoadValueLabel, QString::fromStdString(texts.lastCpuLoadText), kValueStyle);
-    setStyledText(*ui.cpuTempLabel, localized("menu_cpu_temp_label"), kTitleStyle);
+    setStyledText(*ui.cpuTempLabel, localizedText("menu_cpu_temp_label"), kTitleStyle);
     setStyledText(*ui.cpuTempValueLabel, QString::fromStdString(texts.lastCpuTempText), kValueStyle);
 
     plinth::setFrame(*ui.cardView2, kCardView);
-    setStyledText(*ui.networkLabel, localized("menu_network_label"), kTitleStyle);
+    setStyledText(*ui.networkLabel, localizedText("menu_network_label"), kTitleStyle);
     setImage(*ui.downImage, "DownloadIcon");
-    ui.downImage->setAccessibleName(localized("menu_download_label"));
+    ui.downImage->setAccessibleName(localizedText("menu_download_label"));
     setStyledText(*ui.downValueLabel, QString::fromStdString(texts.lastDownloadText), kValueStyle);
     setImage(*ui.upImage, "UploadIcon");
-    ui.upImage->setAccessibleName(localized("menu_upload_label"));
+    ui.upImage->setAccessibleName(localizedText("menu_upload_label"));
     setStyledText(*ui.upValueLabel, QString::fromStdString(texts.lastUploadText), kValueStyle);
 
     // A fresh reading at each opening (not each tick): space freed by a clean or
@@ -198,25 +175,25 @@ void PlinthPopupMenuViewController::build()
                   kSubTitleStyle);
     setStyledText(*ui.storageValueLabel, QString::fromStdString(texts.lastStorageText), kValueStyle);
     setImage(*ui.releaseStorageButton, "ReleaseStorageIcon");
-    ui.releaseStorageButton->setAccessibleName(localized("menu_release_storage_label"));
-    ui.releaseStorageButton->setToolTip(localized("menu_release_storage_label"));
+    ui.releaseStorageButton->setAccessibleName(localizedText("menu_release_storage_label"));
+    ui.releaseStorageButton->setToolTip(localizedText("menu_release_storage_label"));
 
     plinth::setFrame(*ui.cardView4, kCardView);
-    setStyledText(*ui.ramLabel, localized("menu_ram_label"), kTitleStyle);
+    setStyledText(*ui.ramLabel, localizedText("menu_ram_label"), kTitleStyle);
     const std::string total = figures::memoryTotalText(services_.figures->memoryTotalGigabytes());
     setStyledText(*ui.ramTotalLabel, QString::fromStdString(total), kSubTitleStyle);
     setStyledText(*ui.ramValueLabel, QString::fromStdString(texts.lastRamText), kValueStyle);
     setImage(*ui.releaseRamButton, "ReleaseRamIcon");
-    ui.releaseRamButton->setAccessibleName(localized("menu_release_ram_label"));
-    ui.releaseRamButton->setToolTip(localized("menu_release_ram_label"));
+    ui.releaseRamButton->setAccessibleName(localizedText("menu_release_ram_label"));
+    ui.releaseRamButton->setToolTip(localizedText("menu_release_ram_label"));
 
     plinth::setFrame(*ui.openAppButton, kLaunchButton);
-    ui.openAppButton->setText(localized("menu_open_app_label"));
+    ui.openAppButton->setText(localizedText("menu_open_app_label"));
     plinth::setTitleStyle(*ui.openAppButton, kLaunchButton);
 
     setImage(*ui.preferenceButton, "PreferenceIcon");
-    ui.preferenceButton->setAccessibleName(localized("tips_pop_preference_label"));
-    ui.preferenceButton->setToolTip(localized("tips_pop_preference_label"));
+    ui.preferenceButton->setAccessibleName(localizedText("tips_pop_preference_label"));
+    ui.preferenceButton->setToolTip(localizedText("tips_pop_preference_label"));
 }
 
 void PlinthPopupMenuViewController::getSystemInfo()
@@ -281,38 +258,14 @@ void PlinthPopupMenuViewController::scheduleRefreshTimer()
     if (timer_) {
         timer_->invalidate();
     }
-    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
-    timer_ = dispatch::current().scheduledTimer(kRefreshInterval, true, [weakSelf](dispatch::Timer&) {
-        if (const auto self = weakSelf.lock()) {
-            (*self)->getSystemInfo();
-        }
-    });
-}
-
-void PlinthPopupMenuViewController::onMainQueue(std::function<void(PlinthPopupMenuViewController&)> block)
-{
-    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
-    dispatch::current().asyncMain([weakSelf, block = std::move(block)] {
-        if (const auto self = weakSelf.lock()) {
-            block(**self);
-        }
-    });
-}
-
-void PlinthPopupMenuViewController::afterDelayOnMainQueue(double seconds,
-                                                          std::function<void(PlinthPopupMenuViewController&)> block)
-{
-    std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = self_;
-    dispatch::current().asyncAfterMain(seconds, [weakSelf, block = std::move(block)] {
-        if (const auto self = weakSelf.lock()) {
-            block(**self);
-        }
-    });
+    timer_ = dispatch::current().scheduledTimer(
+        kRefreshInterval, true,
+        self_.guarded([](PlinthPopupMenuViewController& controller, dispatch::Timer&) { controller.getSystemInfo(); }));
 }
 
 void PlinthPopupMenuViewController::releaseRamButtonAction(QAbstractButton& sender)
 {
-    services_.reportUsageEvent(kCleanRamEvent, "", "");
+    services_.reportUsageEvent(reporting::kCleanRamEvent, "", "");
     sender.setEnabled(false);
     if (timer_) {
         timer_->invalidate();
@@ -320,65 +273,61 @@ void PlinthPopupMenuViewController::releaseRamButtonAction(QAbstractButton& send
     setStyledText(*ui_->ramValueLabel, QStringLiteral("..."), kValueStyle);
 
     QPointer<QAbstractButton> button(&sender);
-    afterDelayOnMainQueue(kReleaseDelay, [button](PlinthPopupMenuViewController& controller) {
-        std::weak_ptr<PlinthPopupMenuViewController*> weakSelf = controller.self_;
+    dispatch::current().asyncAfterMain(kReleaseDelay, self_.guarded([button](
+                                                                        PlinthPopupMenuViewController& controller) {
         // The completion may come on any thread and after this controller is
         // gone: it keeps its own copy of the reporter.
         UsageEventReport report = controller.services_.reportUsageEvent;
-        controller.services_.freeUpRam([weakSelf, button, report](bool released, const std::string& amount,
-                                                                  const std::optional<std::string>& error) {
-            dispatch::current().asyncMain([weakSelf, button] {
+        controller.services_.freeUpRam([self = controller.self_.handle(), button,
+                                        report](bool released, const std::string& amount,
+                                                const std::optional<std::string>& error) {
+            dispatch::current().asyncMain([self, button] {
                 if (button) {
                     button->setEnabled(true);
                 }
-                const auto self = weakSelf.lock();
                 // A panel closed meanwhile samples nothing until it opens again.
-                if (self && (*self)->appeared_) {
-                    (*self)->scheduleRefreshTimer();
+                if (PlinthPopupMenuViewController* panel = self.lock(); panel && panel->appeared_) {
+                    panel->scheduleRefreshTimer();
                 }
             });
-            report(kCleanRamResultEvent, released ? "true" : "false", kilobytesFromReleasedAmount(amount));
+            report(reporting::kCleanRamResultEvent, released ? "true" : "false", kilobytesFromReleasedAmount(amount));
             if (!released) {
                 logError(error.value_or("Releasing memory failed without saying why"));
             }
         });
-    });
+    }));
 }
 
 void PlinthPopupMenuViewController::releaseStorageButtonAction(QAbstractButton&)
 {
-    openCommandURL(kJunkScanCommandURL, kScanJunkFilesEvent, services_.reportUsageEvent, *services_.workspace);
+    runMainAppCommand(MainAppCommand::scanJunkFiles, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PlinthPopupMenuViewController::openAppButtonAction(QAbstractButton&)
 {
-    openCommandURL(kMainCommandURL, kLaunchMainAppEvent, services_.reportUsageEvent, *services_.workspace);
+    runMainAppCommand(MainAppCommand::launch, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PlinthPopupMenuViewController::preferenceButtonAction(QAbstractButton& sender)
 {
-    if (attachedMenu_ == nullptr || &sender != ui_->preferenceButton) {
-        return;
+    if (attachedMenu_ != nullptr && &sender == ui_->preferenceButton) {
+        dropDownFrom(*attachedMenu_, sender);
     }
-    // Drops down from the button's lower leading corner.
-    const QPoint corner = sender.isRightToLeft() ? sender.rect().bottomRight() : sender.rect().bottomLeft();
-    attachedMenu_->popup(sender.mapToGlobal(corner));
 }
 
 void PlinthPopupMenuViewController::openAboutPage()
 {
-    openCommandURL(kMainCommandURL, kLaunchMainAppEvent, services_.reportUsageEvent, *services_.workspace);
-    openCommandURL(kAboutCommandURL, kOpenAboutEvent, services_.reportUsageEvent, *services_.workspace);
+    runMainAppCommand(MainAppCommand::about, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PlinthPopupMenuViewController::openFeedbackPage()
 {
-    openCommandURL(kFeedbackCommandURL, kOpenFeedbackEvent, services_.reportUsageEvent, *services_.workspace);
+    runMainAppCommand(MainAppCommand::feedback, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PlinthPopupMenuViewController::openPreferencePage()
 {
-    openCommandURL(kPreferenceCommandURL, kOpenPreferenceEvent, services_.reportUsageEvent, *services_.workspace);
+    runMainAppCommand(MainAppCommand::preference, services_.reportUsageEvent, *services_.workspace);
 }
 
 void PlinthPopupMenuViewController::quitMenuAction()

@@ -13,6 +13,7 @@
 
 #include "oslinux/dispatch/Dispatch.h"
 #include "platform/PlinthUI/PlinthViewController.h"
+#include "platform/PlinthUI/WeakSelf.h"
 #include "platform/Vigil/RAMService.h"
 
 #include <QMenu>
@@ -79,8 +80,6 @@ public:
 
     static constexpr double kRefreshInterval = 2.0;
     static constexpr double kReleaseDelay = 0.2;
-    inline static const std::string mainAppIdentifier = "com.corvish.vantrel";
-    inline static const std::string mainAppName = "Vantrel";
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -91,9 +90,6 @@ private:
     void networkSpeedChanged(const std::optional<std::string>& downloadText,
                              const std::optional<std::string>& uploadText);
     void recordNetworkRates(double downloadRate, double uploadRate);
-    // Runs block on the main queue, later, if this controller still exists then.
-    void onMainQueue(std::function<void(PlinthPopupMenuViewController&)> block);
-    void afterDelayOnMainQueue(double seconds, std::function<void(PlinthPopupMenuViewController&)> block);
 
     PopupMenuServices services_;
     std::unique_ptr<Ui::PopupMenuView> ui_;
@@ -102,11 +98,11 @@ private:
     bool appeared_ = false;
     std::shared_ptr<dispatch::Timer> timer_;
     std::optional<StorageReading> disk_;
-    // Blocks queued for later hold this weakly: a controller gone by then is left alone.
-    std::shared_ptr<PlinthPopupMenuViewController*> self_;
     std::unique_ptr<CardDetailPopup> cardDetailPopup_;
     // The meter's first measurement after each appearing only sets its base.
     bool networkBaseTaken_ = false;
+    // Last, so that blocks stop finding the controller before any member goes.
+    plinth::WeakSelf<PlinthPopupMenuViewController> self_{*this};
 };
 
 // The dashboard as the popover takes it: the agent's own services, reporting

@@ -2,6 +2,7 @@
 
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
@@ -12,14 +13,9 @@
 namespace vantrel::panel {
 namespace {
 
-QString localized(const char* key)
-{
-    return QString::fromStdString(plinth::localizedString(key));
-}
-
 void addItem(QMenu& menu, const char* titleKey, const std::function<void()>& action, const QKeySequence& shortcut = {})
 {
-    QAction* item = menu.addAction(localized(titleKey));
+    QAction* item = menu.addAction(plinth::localizedText(titleKey));
     item->setShortcut(shortcut);
     if (action) {
         QObject::connect(item, &QAction::triggered, &menu, [action] { action(); });
@@ -72,6 +68,12 @@ void rebuildPreferenceMenuOnOpening(QMenu& menu, PreferenceMenuActions actions)
     menu.installEventFilter(new ShortcutKeys(menu)); // owned by the menu
     QObject::connect(&menu, &QMenu::aboutToShow, &menu,
                      [&menu, actions = std::move(actions)] { rebuildPreferenceMenu(menu, actions); });
+}
+
+void dropDownFrom(QMenu& menu, const QAbstractButton& button)
+{
+    const QPoint corner = button.isRightToLeft() ? button.rect().bottomRight() : button.rect().bottomLeft();
+    menu.popup(button.mapToGlobal(corner));
 }
 
 } // namespace vantrel::panel

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace vantrel::curl {
+namespace vantrel::reporting::curl {
 
 struct EasyCleanup {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -25,4 +25,4 @@ using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListCleanup>;
 using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
 
-} // namespace vantrel::curl
+} // namespace vantrel::reporting::curl

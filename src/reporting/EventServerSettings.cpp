@@ -9,7 +9,7 @@
 #error "the build supplies VANTREL_EVENT_SERVER_APPLICATION_ID"
 #endif
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 EventServerSettings EventServerSettings::current()
 {
@@ -23,4 +23,4 @@ EventServerSettings EventServerSettings::current()
     return settings;
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

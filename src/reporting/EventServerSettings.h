@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 struct EventServerSettings {
     std::string eventServerBaseURL;       // the REST root, ".../parse", no trailing slash
@@ -20,4 +20,4 @@ struct EventServerSettings {
 // The class under which every usage event is stored.
 inline constexpr const char* usageEventClassName = "McrEvent";
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace vantrel {
+namespace vantrel::reporting {
 namespace {
 
 std::string utf8(const icu::UnicodeString& text)
@@ -62,4 +62,4 @@ std::string currentTimeZoneIdentifier()
     return utf8(identifier);
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

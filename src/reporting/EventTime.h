@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 inline constexpr std::string_view eventTimePattern = "yyyy-MM-dd HH:mm:sss";
 
@@ -25,4 +25,4 @@ std::string currentLocaleName();
 // The host's time zone as an IANA identifier ("Europe/Rome"), detected afresh; "GMT" when unknown.
 std::string currentTimeZoneIdentifier();
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 // The posted record: text keys, text values.
 using EventParameters = std::map<std::string, std::string>;
@@ -26,4 +26,4 @@ struct ExchangeOutcome {
     std::optional<std::string> body;           // none: the response carried no body
 };
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace vantrel {
+namespace vantrel::reporting {
 namespace {
 
 // A header value never ends the header: line breaks and other control characters are dropped.
@@ -34,22 +34,28 @@ void NetworkUtil::postObject(std::string baseURL, std::string className, std::st
     dispatch::current().asyncGlobal([baseURL = std::move(baseURL), className = std::move(className),
                                      applicationId = std::move(applicationId), parameters = std::move(parameters),
                                      completion = std::move(completion)]() mutable {
-        std::string url = baseURL + "/classes/" + className;
-        if (!formsURL(url)) {
-            completion({{"error", std::string(wrongURL)}});
-            return;
-        }
-        HttpPost post{
-            .url = std::move(url),
-            .headers = {"X-Parse-Application-Id: " + headerValue(std::move(applicationId)),
-                        "Content-Type: application/json", "Accept-encoding: gzip"},
-            .body = jsonBody(parameters),
-            .timeout = timeout,
-        };
-        TransferEngine::shared().submit(std::move(post), [completion = std::move(completion)](ExchangeOutcome outcome) {
-            handleReply(outcome, completion);
-        });
+        sendObject(baseURL, className, std::move(applicationId), parameters, std::move(completion));
     });
 }
 
-} // namespace vantrel
+void NetworkUtil::sendObject(const std::string& baseURL, const std::string& className, std::string applicationId,
+                             const EventParameters& parameters, ReplyCompletion completion)
+{
+    std::string url = baseURL + "/classes/" + className;
+    if (!formsURL(url)) {
+        completion({{"error", std::string(wrongURL)}});
+        return;
+    }
+    HttpPost post{
+        .url = std::move(url),
+        .headers = {"X-Parse-Application-Id: " + headerValue(std::move(applicationId)),
+                    "Content-Type: application/json", "Accept-encoding: gzip"},
+        .body = jsonBody(parameters),
+        .timeout = timeout,
+    };
+    TransferEngine::shared().submit(std::move(post), [completion = std::move(completion)](ExchangeOutcome outcome) {
+        handleReply(outcome, completion);
+    });
+}
+
+} // namespace vantrel::reporting

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 class NetworkUtil {
 public:
@@ -32,6 +32,12 @@ public:
     static void postObject(std::string baseURL, std::string className, std::string applicationId,
                            EventParameters parameters, ReplyCompletion completion);
 
+    // What postObject queues, run on the calling thread, for a caller that is a
+    // worker already: forms the URL (a "WRONG URL!" reply comes on this thread)
+    // and hands the request to the network thread, without waiting for it.
+    static void sendObject(const std::string& baseURL, const std::string& className, std::string applicationId,
+                           const EventParameters& parameters, ReplyCompletion completion);
+
     // Turns how an exchange ended into the reply record (first matching rule wins)
     // and gives it to the completion; gives nothing when there was no HTTP response.
     static void handleReply(const ExchangeOutcome& outcome, const ReplyCompletion& completion);
@@ -40,4 +46,4 @@ public:
     static bool formsURL(const std::string& text);
 };
 
-} // namespace vantrel
+} // namespace vantrel::reporting

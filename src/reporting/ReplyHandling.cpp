@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace vantrel {
+namespace vantrel::reporting {
 namespace {
 
 ReplyRecord errorRecord(std::string message)
@@ -84,4 +84,4 @@ void NetworkUtil::handleReply(const ExchangeOutcome& outcome, const ReplyComplet
                        : errorRecord(status, std::string(dataParseFailOther)));
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -7,7 +7,7 @@
 #include <exception>
 #include <utility>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 struct UsageEventReporter::Wiring {
     const UsageEventSources sources;
@@ -58,8 +58,10 @@ void UsageEventReporter::buildAndPost(const std::shared_ptr<Wiring>& wiring)
             logError(std::string("A usage event could not be built: ") + failure.what());
             continue;
         }
-        NetworkUtil::postObject(wiring->server.eventServerBaseURL, usageEventClassName,
-                                wiring->server.eventServerApplicationId, std::move(record), logUsageEventReply);
+        // This worker is the one hop off the caller's thread: the post goes
+        // straight to the network thread from here.
+        NetworkUtil::sendObject(wiring->server.eventServerBaseURL, usageEventClassName,
+                                wiring->server.eventServerApplicationId, record, logUsageEventReply);
     }
 }
 
@@ -74,4 +76,4 @@ void logUsageEventReply(const ReplyRecord& reply)
     logInfo(reply);
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 class UsageEventReporter {
 public:
@@ -39,4 +39,4 @@ void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::s
 // What each report's completion does with the reply: one info line.
 void logUsageEventReply(const ReplyRecord& reply);
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vantrel {
+namespace vantrel::reporting {
 namespace {
 
 std::string withoutNul(std::string text)
@@ -22,4 +22,4 @@ std::string jsonBody(const EventParameters& parameters)
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 // Never fails: invalid UTF-8 sequences become U+FFFD and NUL characters are
 // dropped (the server's database cannot store them and would refuse the object).
 std::string jsonBody(const EventParameters& parameters);
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 struct TransferEngine::Transfer {
     curl::EasyHandle easy;
@@ -313,4 +313,4 @@ void TransferEngine::run()
     dropAll();
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 struct HttpPost {
     std::string url;
@@ -94,4 +94,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -6,7 +6,7 @@
 
 #include <system_error>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 std::string bundleShortVersion(const std::filesystem::path& bundleFolder)
 {
@@ -15,11 +15,6 @@ std::string bundleShortVersion(const std::filesystem::path& bundleFolder)
         return std::string(unknownVersion);
     }
     return os::stringForKey(*info, "CFBundleShortVersionString").value_or(std::string(unknownVersion));
-}
-
-std::string applicationShortVersion(const std::filesystem::path& applicationsFolder, std::string_view name)
-{
-    return bundleShortVersion(applicationsFolder / (std::string(name) + ".app") / "Contents");
 }
 
 std::string installedApplicationVersion(const std::vector<std::filesystem::path>& places)
@@ -60,7 +55,7 @@ EventParameters usageEventRecord(const UsageEventCall& call, const UsageEventSou
     record["userID"] = sources.userID();
     record["device"] = sources.hardwareModel();
     record["os"] = std::move(system.os);
-    record["browserVersion"] = applicationShortVersion(sources.applicationsFolder(), "Safari");
+    record["browserVersion"] = browserVersion;
     record["osVersion"] = std::move(system.osVersion);
     record["userArea"] = timeZone;
     record["OperationType"] = operationType;
@@ -75,4 +70,4 @@ EventParameters usageEventRecord(std::string_view event, std::string_view eventI
         UsageEventCall{std::string(event), std::string(eventInfo), std::string(eventInfo1), sources.now()}, sources);
 }
 
-} // namespace vantrel
+} // namespace vantrel::reporting

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantrel {
+namespace vantrel::reporting {
 
 // Where each part of the record comes from. The program's assembly wires the
 // machine's own; tests give fixed ones. Only `now` is asked on the caller's
@@ -25,8 +25,6 @@ struct UsageEventSources {
     std::function<std::string()> timeZoneIdentifier; // IANA identifier
     // The main application's bundle folders, in the order they are looked at.
     std::function<std::vector<std::filesystem::path>()> mainApplicationPlaces;
-    // Where the system browser's bundle is looked for.
-    std::function<std::filesystem::path()> applicationsFolder;
     std::function<std::string()> userID;
     std::function<std::string()> hardwareModel;
     std::function<std::optional<os::OsRelease>()> osRelease;
@@ -45,15 +43,19 @@ struct UsageEventCall {
 // The text used for a version that cannot be read.
 inline constexpr std::string_view unknownVersion = "UnKnown";
 
+// "browserVersion" names the version of the system's own browser bundle, which
+// the platform the record was designed on installs at a fixed place. A Linux
+// system has no such bundle to read (its browsers are packages, none of them
+// the system's), so the member is always the unknown version's text, as the
+// event server has always received it from Linux machines.
+inline constexpr std::string_view browserVersion = unknownVersion;
+
 // The platform the event comes from, in "OperationType".
 inline constexpr std::string_view operationType = "Linux";
 
 // CFBundleShortVersionString of the Info.plist in a bundle folder; "UnKnown"
 // when the information or the text is missing.
 std::string bundleShortVersion(const std::filesystem::path& bundleFolder);
-
-// The same for <applications>/<name>.app/Contents.
-std::string applicationShortVersion(const std::filesystem::path& applicationsFolder, std::string_view name);
 
 // The version of the first place that holds an Info.plist; "UnKnown" when none does.
 std::string installedApplicationVersion(const std::vector<std::filesystem::path>& places);
@@ -75,4 +77,4 @@ EventParameters usageEventRecord(const UsageEventCall& call, const UsageEventSou
 EventParameters usageEventRecord(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,
                                  const UsageEventSources& sources);
 
-} // namespace vantrel
+} // namespace vantrel::reporting

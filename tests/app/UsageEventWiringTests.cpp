@@ -47,9 +47,9 @@ protected:
                             .mainBundle = machine_.path() / "bundle"});
     }
 
-    static vantrel::EventParameters record()
+    static vantrel::reporting::EventParameters record()
     {
-        return vantrel::usageEventRecord("MenuAssistant:Open", "", "", vantrel::agentUsageEventSources());
+        return vantrel::reporting::usageEventRecord("MenuAssistant:Open", "", "", vantrel::agentUsageEventSources());
     }
 
     TemporaryFolder machine_;
@@ -74,7 +74,7 @@ TEST_F(AgentSources, AreTheMachinesAndTheSharedSettings)
     EXPECT_EQ(record.at("osVersion"), "Debian GNU/Linux 12");
     EXPECT_EQ(record.at("OperationType"), "Linux");
     EXPECT_EQ(record.at("language"), "de");
-    EXPECT_EQ(record.at("userArea"), vantrel::currentTimeZoneIdentifier());
+    EXPECT_EQ(record.at("userArea"), vantrel::reporting::currentTimeZoneIdentifier());
     EXPECT_EQ(record.at("eventTime").size(), std::string("2025-03-14 09:05:007").size());
 }
 

@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     constexpr long statuses[] = {201, 200, 400, 404, 500};
-    vantrel::ExchangeOutcome outcome;
+    vantrel::reporting::ExchangeOutcome outcome;
     outcome.statusCode = statuses[data[0] % std::size(statuses)];
     if (data[0] < 0xf0) {
         outcome.body = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     }
     int replies = 0;
-    vantrel::NetworkUtil::handleReply(outcome, [&](vantrel::ReplyRecord reply) {
+    vantrel::reporting::NetworkUtil::handleReply(outcome, [&](vantrel::reporting::ReplyRecord reply) {
         ++replies;
-        const vantrel::ReplyRecord copy = reply;
+        const vantrel::reporting::ReplyRecord copy = reply;
         check(!vantrel::describe(copy).empty());
     });
     check(replies == 1);

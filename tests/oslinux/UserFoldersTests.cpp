@@ -27,7 +27,6 @@ TEST(OsRoot, SystemPathsLieUnderTheRoot)
     EXPECT_EQ(systemPath("/proc/stat"), "/proc/stat");
     ScopedRoots roots({.system = "/fixtures/one"});
     EXPECT_EQ(systemPath("/proc/stat"), "/fixtures/one/proc/stat");
-    EXPECT_EQ(applicationsFolder(), "/fixtures/one/Applications");
 }
 
 TEST(UserFolders, LoginNameIsNeverEmptyOnARealSystem)

@@ -3,6 +3,7 @@
 // after the URL that brings the main application up, click after click.
 
 #include "panel/CommandURLs.h"
+#include "reporting/UsageEventNames.h"
 #include "panel/PlinthPopupMenuViewController.h"
 
 #include "oslinux/dispatch/QtDispatcher.h"
@@ -87,7 +88,7 @@ TEST(CommandOrder, AboutReachesTheHandlerAfterTheMainApplicationAtEveryClick)
     for (int click = 0; click < clicks; ++click) {
         expected.insert(expected.end(), {std::string(panel::kMainCommandURL), std::string(panel::kAboutCommandURL)});
         expectedEvents.insert(expectedEvents.end(),
-                              {std::string(panel::kLaunchMainAppEvent), std::string(panel::kOpenAboutEvent)});
+                              {std::string(reporting::kLaunchMainAppEvent), std::string(reporting::kOpenAboutEvent)});
     }
     EXPECT_EQ(linesOf(received), expected);
     EXPECT_EQ(events, expectedEvents);

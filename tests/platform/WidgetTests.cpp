@@ -4,6 +4,8 @@
 #include "platform/PlinthUI/PlinthCircleProcessView.h"
 #include "platform/PlinthUI/PlinthReusableView.h"
 #include "platform/PlinthUI/PlinthScanView.h"
+#include "platform/PlinthUI/PlinthViewController.h"
+#include "platform/PlinthUI/WeakSelf.h"
 #include "platform/PlinthUITools/PlinthShadowView.h"
 #include "platform/PlinthUITools/PlinthStyleKeys.h"
 #include "platform/PlinthUITools/PlinthStyling.h"
@@ -17,11 +19,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -197,6 +202,69 @@ TEST_F(Kit, SetTextStyleGivesFontColourAlignmentAndWrapping)
     plinth::setTextStyle(untouched, "NoSuchKey", false, plinth::LineBreakMode::byWordWrapping);
     EXPECT_EQ(untouched.font(), font);
     EXPECT_TRUE(untouched.styleSheet().isEmpty());
+}
+
+TEST_F(Kit, StyledTextSetsTheTextThenItsStyleAndAnUnchangedTextIsNotStyledAgain)
+{
+    QLabel label;
+    plinth::setStyledText(label, QStringLiteral("CPU Load"), "Title");
+    EXPECT_EQ(label.text(), QStringLiteral("CPU Load"));
+    EXPECT_EQ(label.font().pixelSize(), 13);
+    EXPECT_TRUE(label.wordWrap());
+
+    // A mark the kit would overwrite shows whether the style was applied again.
+    label.setStyleSheet(QStringLiteral("/* mark */"));
+    plinth::updateStyledText(label, QStringLiteral("CPU Load"), "Title");
+    EXPECT_EQ(label.styleSheet(), QStringLiteral("/* mark */"));
+    plinth::updateStyledText(label, QStringLiteral("12%"), "Title");
+    EXPECT_EQ(label.text(), QStringLiteral("12%"));
+    EXPECT_TRUE(label.styleSheet().contains("color: rgba(17, 34, 51"));
+}
+
+// A controller with one button and a block it hands out for later.
+class OneButtonController : public plinth::PlinthViewController {
+public:
+    QAbstractButton* clicked = nullptr;
+    int blocksRun = 0;
+
+    void buttonAction(QAbstractButton& sender) { clicked = &sender; }
+    std::function<void(int)> blockForLater() const
+    {
+        return self_.guarded([](OneButtonController& controller, int count) { controller.blocksRun += count; });
+    }
+    plinth::WeakSelf<OneButtonController>::Handle handle() const { return self_.handle(); }
+    QPushButton* button() const { return button_; }
+
+protected:
+    std::unique_ptr<QWidget> loadView() override
+    {
+        auto view = std::make_unique<QWidget>();
+        button_ = new QPushButton(view.get()); // owned by the view
+        connectAction(*button_, &OneButtonController::buttonAction);
+        return view;
+    }
+
+private:
+    QPushButton* button_ = nullptr;
+    plinth::WeakSelf<OneButtonController> self_{*this};
+};
+
+TEST_F(Kit, AButtonReachesItsActionAndALaterBlockItsControllerOnlyWhileItExists)
+{
+    auto controller = std::make_unique<OneButtonController>();
+    controller->view();
+    controller->button()->click();
+    EXPECT_EQ(controller->clicked, controller->button());
+
+    const auto block = controller->blockForLater();
+    const auto handle = controller->handle();
+    block(2);
+    EXPECT_EQ(controller->blocksRun, 2);
+    EXPECT_EQ(handle.lock(), controller.get());
+
+    controller.reset();
+    EXPECT_EQ(handle.lock(), nullptr);
+    block(3); // finds no controller and does nothing
 }
 
 TEST_F(Kit, NaturalAlignmentFollowsTheInterfacesDirectionNotTheTexts)

@@ -22,12 +22,12 @@
 #include <random>
 
 using namespace std::chrono_literals;
-using vantrel::EventParameters;
-using vantrel::EventServerSettings;
-using vantrel::TransferEngine;
-using vantrel::UsageEventSources;
 using vantrel::dispatch::ScopedDispatcher;
 using vantrel::dispatch::VirtualDispatcher;
+using vantrel::reporting::EventParameters;
+using vantrel::reporting::EventServerSettings;
+using vantrel::reporting::TransferEngine;
+using vantrel::reporting::UsageEventSources;
 using vantrel::testing::TemporaryFolder;
 using json = nlohmann::json;
 
@@ -59,12 +59,12 @@ std::size_t appendBytes(char* data, std::size_t size, std::size_t count, void* t
 // GET <url>/classes/McrEvent?<query> with the master key; the reply as JSON.
 json queryEvents(const TestServer& server, const std::string& where, bool countOnly)
 {
-    vantrel::curl::EasyHandle easy(curl_easy_init());
+    vantrel::reporting::curl::EasyHandle easy(curl_easy_init());
     std::string whereText(where);
     char* escaped = curl_easy_escape(easy.get(), whereText.c_str(), static_cast<int>(whereText.size()));
     std::string url = server.url + "/classes/McrEvent?where=" + escaped + (countOnly ? "&count=1&limit=0" : "");
     curl_free(escaped);
-    vantrel::curl::HeaderList headers(
+    vantrel::reporting::curl::HeaderList headers(
         curl_slist_append(nullptr, ("X-Parse-Application-Id: " + server.applicationId).c_str()));
     curl_slist_append(headers.get(), ("X-Parse-Master-Key: " + server.masterKey).c_str());
     std::string body;
@@ -132,7 +132,6 @@ protected:
             .localeName = [] { return std::string("en_US"); },
             .timeZoneIdentifier = [] { return std::string("Europe/Rome"); },
             .mainApplicationPlaces = [this] { return std::vector{applications.path() / "vantrel"}; },
-            .applicationsFolder = [this] { return applications.path(); },
             .userID = [] { return std::string("user-7"); },
             .hardwareModel = [] { return std::string("Precision 5570"); },
             .osRelease =
@@ -162,7 +161,7 @@ protected:
 TEST_F(EventServerTest, AReportLandsAsAnObjectOfFourteenTexts)
 {
     const std::string token = uniqueToken();
-    vantrel::reportUsageEvent("MenuAssistant:CleanRamResult", token, "204800", sources, settings());
+    vantrel::reporting::reportUsageEvent("MenuAssistant:CleanRamResult", token, "204800", sources, settings());
     dispatcher.runUntilIdle();
     ASSERT_TRUE(TransferEngine::shared().waitUntilIdle(20s));
 
@@ -174,7 +173,8 @@ TEST_F(EventServerTest, AReportLandsAsAnObjectOfFourteenTexts)
         EXPECT_TRUE(stored.contains(serverOwn));
         stored.erase(serverOwn);
     }
-    EXPECT_EQ(stored, json(vantrel::usageEventRecord("MenuAssistant:CleanRamResult", token, "204800", sources)));
+    EXPECT_EQ(stored,
+              json(vantrel::reporting::usageEventRecord("MenuAssistant:CleanRamResult", token, "204800", sources)));
     for (const auto& [key, value] : stored.items()) {
         EXPECT_TRUE(value.is_string()) << key;
     }
@@ -190,8 +190,8 @@ TEST_F(EventServerTest, TextsWithNulAndInvalidUtf8StillLand)
 {
     const std::string token = uniqueToken();
     sources.userID = [] { return std::string("u\0-1\xff", 5); };
-    vantrel::reportUsageEvent("MenuAssistant:CleanJunkFilesResult", token, std::string("a\0b\xc3", 4), sources,
-                              settings());
+    vantrel::reporting::reportUsageEvent("MenuAssistant:CleanJunkFilesResult", token, std::string("a\0b\xc3", 4),
+                                         sources, settings());
     dispatcher.runUntilIdle();
     ASSERT_TRUE(TransferEngine::shared().waitUntilIdle(20s));
 
@@ -204,10 +204,10 @@ TEST_F(EventServerTest, TextsWithNulAndInvalidUtf8StillLand)
 TEST_F(EventServerTest, AWrongApplicationIdGivesTheServersErrorLoggedOnce)
 {
     vantrel::testing::ReplyCatcher catcher;
-    vantrel::NetworkUtil::postObject(server.url, "McrEvent", "NotTheApplicationId0000000000000000000000",
-                                     {{"event", "MenuAssistant:Open"}}, catcher.completion());
-    vantrel::reportUsageEvent("MenuAssistant:Open", "", "", sources,
-                              {server.url, "NotTheApplicationId0000000000000000000000"});
+    vantrel::reporting::NetworkUtil::postObject(server.url, "McrEvent", "NotTheApplicationId0000000000000000000000",
+                                                {{"event", "MenuAssistant:Open"}}, catcher.completion());
+    vantrel::reporting::reportUsageEvent("MenuAssistant:Open", "", "", sources,
+                                         {server.url, "NotTheApplicationId0000000000000000000000"});
     dispatcher.runUntilIdle();
     ASSERT_TRUE(TransferEngine::shared().waitUntilIdle(20s));
 
@@ -224,7 +224,7 @@ TEST_F(EventServerTest, AThousandReportsAtOnceAllLandOnOneNetworkThread)
     const std::string token = uniqueToken();
     const auto threadsBefore = vantrel::os::threadCountOfThisProcess();
     for (std::size_t i = 0; i < reports; ++i) {
-        vantrel::reportUsageEvent("MenuAssistant:Open", token, std::to_string(i), sources, settings());
+        vantrel::reporting::reportUsageEvent("MenuAssistant:Open", token, std::to_string(i), sources, settings());
     }
     dispatcher.runUntilIdle();
     std::size_t mostThreads = vantrel::os::threadCountOfThisProcess();

@@ -19,13 +19,13 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using vantrel::EventParameters;
-using vantrel::ExchangeOutcome;
-using vantrel::NetworkUtil;
-using vantrel::ReplyRecord;
-using vantrel::TransferEngine;
 using vantrel::dispatch::ScopedDispatcher;
 using vantrel::dispatch::VirtualDispatcher;
+using vantrel::reporting::EventParameters;
+using vantrel::reporting::ExchangeOutcome;
+using vantrel::reporting::NetworkUtil;
+using vantrel::reporting::ReplyRecord;
+using vantrel::reporting::TransferEngine;
 using vantrel::testing::LoopbackServer;
 using vantrel::testing::ReplyCatcher;
 using json = nlohmann::json;
@@ -393,7 +393,7 @@ TEST(RequestBody, EveryTextBecomesAValidJsonString)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        const auto body = vantrel::jsonBody(testCase.parameters);
+        const auto body = vantrel::reporting::jsonBody(testCase.parameters);
         EXPECT_EQ(body, testCase.body);
         EXPECT_TRUE(json::accept(body));
     }

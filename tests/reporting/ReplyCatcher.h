@@ -14,13 +14,13 @@ namespace vantrel::testing {
 class ReplyCatcher {
 public:
     struct Caught {
-        ReplyRecord reply;
+        reporting::ReplyRecord reply;
         std::thread::id thread;
     };
 
-    ReplyCompletion completion()
+    reporting::ReplyCompletion completion()
     {
-        return [this](ReplyRecord reply) {
+        return [this](reporting::ReplyRecord reply) {
             std::lock_guard lock(mutex_);
             caught_.push_back({std::move(reply), std::this_thread::get_id()});
             arrived_.notify_all();

@@ -9,9 +9,9 @@
 #include <mutex>
 
 using namespace std::chrono_literals;
-using vantrel::ExchangeOutcome;
-using vantrel::HttpPost;
-using vantrel::TransferEngine;
+using vantrel::reporting::ExchangeOutcome;
+using vantrel::reporting::HttpPost;
+using vantrel::reporting::TransferEngine;
 using vantrel::testing::LoopbackServer;
 
 namespace {

@@ -15,11 +15,11 @@
 #include <deque>
 
 using namespace std::chrono;
-using vantrel::EventParameters;
-using vantrel::UsageEventSources;
 using vantrel::os::OperatingSystemVersion;
 using vantrel::os::OsRelease;
 using vantrel::os::ScopedRoots;
+using vantrel::reporting::EventParameters;
+using vantrel::reporting::UsageEventSources;
 using vantrel::testing::LoopbackServer;
 using vantrel::testing::TemporaryFolder;
 
@@ -48,7 +48,6 @@ UsageEventSources fixedSources(const std::filesystem::path& applications)
         .localeName = [] { return std::string("en_US"); },
         .timeZoneIdentifier = [] { return std::string("Europe/Rome"); },
         .mainApplicationPlaces = [applications] { return std::vector{applications / "vantrel"}; },
-        .applicationsFolder = [applications] { return applications; },
         .userID = [] { return std::string("user-7"); },
         .hardwareModel = [] { return std::string("ThinkPad X1 Carbon Gen 11"); },
         .osRelease = [] { return std::optional(OsRelease{.name = "Debian GNU/Linux", .versionId = "12"}); },
@@ -78,7 +77,8 @@ TEST(EventTime, FormatsYearMonthDayAndAThreeDigitSecond)
         {"an unknown zone is GMT", at(2025, 3, 14, 12, 0, 0), "en_US", "Nowhere/Atlantis", "2025-03-14 12:00:000"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(vantrel::formatEventTime(system_clock::time_point(testCase.when), testCase.locale, testCase.zone),
+        EXPECT_EQ(vantrel::reporting::formatEventTime(system_clock::time_point(testCase.when), testCase.locale,
+                                                      testCase.zone),
                   testCase.expected)
             << testCase.what;
     }
@@ -111,7 +111,8 @@ TEST(EventTime, TheYearIsTheCalendarYearInTheWeeksAroundNewYear)
          "Europe/Berlin", "2027-01-01 00:00:001"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(vantrel::formatEventTime(system_clock::time_point(testCase.when), testCase.locale, testCase.zone),
+        EXPECT_EQ(vantrel::reporting::formatEventTime(system_clock::time_point(testCase.when), testCase.locale,
+                                                      testCase.zone),
                   testCase.expected)
             << testCase.what;
     }
@@ -121,10 +122,9 @@ TEST(UsageEventRecord, HoldsTheFourteenMembersFromItsSources)
 {
     TemporaryFolder applications;
     applications.write("vantrel/Info.plist", shortVersion("9.4.1"));
-    applications.write("Safari.app/Contents/Info.plist", shortVersion("17.2"));
 
-    const auto record =
-        vantrel::usageEventRecord("MenuAssistant:CleanRamResult", "true", "204800", fixedSources(applications.path()));
+    const auto record = vantrel::reporting::usageEventRecord("MenuAssistant:CleanRamResult", "true", "204800",
+                                                             fixedSources(applications.path()));
 
     const EventParameters expected = {
         {"event", "MenuAssistant:CleanRamResult"},
@@ -136,7 +136,7 @@ TEST(UsageEventRecord, HoldsTheFourteenMembersFromItsSources)
         {"userID", "user-7"},
         {"device", "ThinkPad X1 Carbon Gen 11"},
         {"os", "Debian GNU/Linux"},
-        {"browserVersion", "17.2"},
+        {"browserVersion", "UnKnown"}, // Linux has no system browser bundle to read
         {"osVersion", "Debian GNU/Linux 12"},
         {"userArea", "Europe/Rome"},
         {"OperationType", "Linux"},
@@ -152,7 +152,7 @@ TEST(UsageEventRecord, EventsWithoutDetailAndFailedSourcesStillCarryEveryMember)
     sources.userID = [] { return std::string(); };
     sources.hardwareModel = [] { return std::string(); };
 
-    const auto record = vantrel::usageEventRecord("MenuAssistant:Open", "", "", sources);
+    const auto record = vantrel::reporting::usageEventRecord("MenuAssistant:Open", "", "", sources);
 
     EXPECT_EQ(record.size(), 14u);
     EXPECT_EQ(record.at("eventInfo"), "");
@@ -182,7 +182,7 @@ TEST(UsageEventRecord, ABundleVersionIsATextUnderTheShortVersionKeyOrUnKnown)
         if (!testCase.info.empty()) {
             bundle.write("Info.plist", testCase.info);
         }
-        EXPECT_EQ(vantrel::bundleShortVersion(bundle.path()), testCase.expected) << testCase.what;
+        EXPECT_EQ(vantrel::reporting::bundleShortVersion(bundle.path()), testCase.expected) << testCase.what;
     }
 }
 
@@ -196,10 +196,10 @@ TEST(UsageEventRecord, TheFirstPlaceHoldingTheMainApplicationsInformationGivesIt
     const auto share = places.path() / "share/vantrel";
     const auto opt = places.path() / "opt/vantrel";
 
-    EXPECT_EQ(vantrel::installedApplicationVersion({home, share, opt}), "9.5.0");
-    EXPECT_EQ(vantrel::installedApplicationVersion({home, opt, share}), "9.4.1");
-    EXPECT_EQ(vantrel::installedApplicationVersion({home}), "UnKnown");
-    EXPECT_EQ(vantrel::installedApplicationVersion({}), "UnKnown");
+    EXPECT_EQ(vantrel::reporting::installedApplicationVersion({home, share, opt}), "9.5.0");
+    EXPECT_EQ(vantrel::reporting::installedApplicationVersion({home, opt, share}), "9.4.1");
+    EXPECT_EQ(vantrel::reporting::installedApplicationVersion({home}), "UnKnown");
+    EXPECT_EQ(vantrel::reporting::installedApplicationVersion({}), "UnKnown");
 }
 
 TEST(UsageEventRecord, TheSystemIsTheDistributionAndTheKernelOnlyWithoutOsRelease)
@@ -223,8 +223,8 @@ TEST(UsageEventRecord, TheSystemIsTheDistributionAndTheKernelOnlyWithoutOsReleas
         {std::nullopt, "", "Linux", "Linux 0.0.0"},
     };
     for (const auto& testCase : cases) {
-        const auto texts =
-            vantrel::operatingSystemTexts(testCase.release, vantrel::os::parseKernelRelease(testCase.kernelRelease));
+        const auto texts = vantrel::reporting::operatingSystemTexts(
+            testCase.release, vantrel::os::parseKernelRelease(testCase.kernelRelease));
         EXPECT_EQ(texts.os, testCase.os) << testCase.kernelRelease;
         EXPECT_EQ(texts.osVersion, testCase.osVersion) << testCase.kernelRelease;
     }
@@ -290,13 +290,13 @@ TEST(UsageEventReporter, TheCallerTakesOnlyTheTimeAndAWorkerBuildsAndPostsTheRec
     sources.mainApplicationPlaces = noting("mainApplicationPlaces", sources.mainApplicationPlaces);
     sources.osRelease = noting("osRelease", sources.osRelease);
 
-    const vantrel::UsageEventReporter reporter(sources, {server.baseURL(), "appIdForTests0123456789"});
+    const vantrel::reporting::UsageEventReporter reporter(sources, {server.baseURL(), "appIdForTests0123456789"});
     reporter.reportUsageEvent("MenuAssistant:CleanRamResult", "true", "204800");
     EXPECT_EQ(asked, std::vector<std::string>{"now"}) << "the caller reads nothing but the clock";
 
     work.runHeld();
     EXPECT_EQ(asked.size(), 6u);
-    ASSERT_TRUE(vantrel::TransferEngine::shared().waitUntilIdle(20s));
+    ASSERT_TRUE(vantrel::reporting::TransferEngine::shared().waitUntilIdle(20s));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     const auto posted = nlohmann::json::parse(vantrel::testing::bodyOf(requests.front()));

@@ -11,7 +11,7 @@
 namespace vantrel::os {
 
 struct Roots {
-    // Prefix of every absolute system path (/proc, /sys, /etc, /Applications).
+    // Prefix of every absolute system path (/proc, /sys, /etc).
     std::filesystem::path system = "/";
     // Replaces the process environment for the variables it names (HOME, XDG_*).
     std::map<std::string, std::string> environment;

@@ -62,11 +62,6 @@ std::optional<std::filesystem::path> configFolder()
     return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
-std::filesystem::path applicationsFolder()
-{
-    return systemPath("/Applications");
-}
-
 std::string loginName()
 {
     if (auto user = environmentValue("USER")) {

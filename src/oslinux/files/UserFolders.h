@@ -19,9 +19,6 @@ std::optional<std::filesystem::path> applicationSupportFolder();
 std::optional<std::filesystem::path> cachesFolder();
 std::optional<std::filesystem::path> configFolder();
 
-// Where the applications' bundles live ("/Applications" under the system root).
-std::filesystem::path applicationsFolder();
-
 // The login name of the user running the agent; "" when the system cannot tell.
 std::string loginName();
 

@@ -1,6 +1,6 @@
 #include "oslinux/kernel/OperatingSystemVersion.h"
 
-#include "oslinux/logging/SystemLog.h"
+#include "oslinux/kernel/SystemFiles.h"
 
 #include <charconv>
 
@@ -31,6 +31,11 @@ bool takeDot(std::string_view& text)
 }
 
 } // namespace
+
+std::string kernelRelease()
+{
+    return readSystemLine("/proc/sys/kernel/osrelease").value_or("");
+}
 
 OperatingSystemVersion parseKernelRelease(std::string_view release)
 {

@@ -1,7 +1,5 @@
 #include "oslinux/logging/SystemLog.h"
 
-#include "oslinux/kernel/SystemFiles.h"
-
 #include <pthread.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -87,11 +85,6 @@ std::string currentThreadName()
 std::string programName()
 {
     return program_invocation_short_name != nullptr ? program_invocation_short_name : "vantrelmenu";
-}
-
-std::string kernelRelease()
-{
-    return readSystemLine("/proc/sys/kernel/osrelease").value_or("");
 }
 
 } // namespace vantrel::os

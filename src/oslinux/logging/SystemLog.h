@@ -29,7 +29,4 @@ std::string currentThreadName();
 // The program's short name (what ps shows).
 std::string programName();
 
-// The kernel's release text ("6.1.0-18-amd64"), from /proc under the system root; "" when unreadable.
-std::string kernelRelease();
-
 } // namespace vantrel::os

@@ -6,6 +6,7 @@
 // view in its window, and calls viewWillAppear() before every show and
 // viewWillDisappear() before every close, in that order.
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,16 @@ protected:
     // Builds the view from the controller's interface file.
     virtual std::unique_ptr<QWidget> loadView() = 0;
     virtual void viewDidLoad() {}
+
+    // A button of the view sends its clicks to an action of the controller,
+    // which gets the button clicked. The connection ends with the button.
+    template <typename Controller>
+    void connectAction(QAbstractButton& button, void (Controller::*action)(QAbstractButton&))
+    {
+        Controller& controller = static_cast<Controller&>(*this);
+        QObject::connect(&button, &QAbstractButton::clicked, &button,
+                         [&controller, &button, action] { (controller.*action)(button); });
+    }
 
 private:
     // The controller owns its view; a parent that the presenter gives it may

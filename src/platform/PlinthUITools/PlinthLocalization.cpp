@@ -92,6 +92,11 @@ std::string localizedString(std::string_view key)
     return localizedString(key, PlinthSwitchLanguageHelper::getCurrentLanguage());
 }
 
+QString localizedText(std::string_view key)
+{
+    return QString::fromStdString(localizedString(key));
+}
+
 std::string localizedString(std::string_view key, std::string_view language)
 {
     const auto folder = localizationsFolder();

@@ -5,6 +5,8 @@
 // with the key as the source text. A key missing from the current language
 // falls back to English, then to the key itself. Qt Core only.
 
+#include <QString>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +16,9 @@ namespace plinth {
 
 // The text of key in the current interface language (PlinthSwitchLanguageHelper).
 std::string localizedString(std::string_view key);
+
+// The same as a Qt text, for the widgets that show it.
+QString localizedText(std::string_view key);
 
 // The text of key in the given language, with the same fallbacks.
 std::string localizedString(std::string_view key, std::string_view language);

@@ -206,6 +206,19 @@ void setTextStyle(QLabel& label, std::string_view configKey, bool usingSingleLin
     label.setWordWrap(!usingSingleLine && lineBreakMode == LineBreakMode::byWordWrapping);
 }
 
+void setStyledText(QLabel& label, const QString& text, std::string_view configKey)
+{
+    label.setText(text);
+    setTextStyle(label, configKey, false, LineBreakMode::byWordWrapping);
+}
+
+void updateStyledText(QLabel& label, const QString& text, std::string_view configKey)
+{
+    if (label.text() != text) {
+        setStyledText(label, text, configKey);
+    }
+}
+
 void setTitleStyle(QAbstractButton& button, std::string_view configKey)
 {
     const auto configuration = PlinthUIAdapter::defaultAdapter().configuration();

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QSizeF>
+#include <QString>
 
 #include <optional>
 
@@ -40,6 +41,14 @@ void setMaskedCorners(QWidget& view, unsigned corners);
 // The key's font, text colour and alignment for a label; usingSingleLine false
 // with byWordWrapping wraps the text. Apply again after every change of the text.
 void setTextStyle(QLabel& label, std::string_view configKey, bool usingSingleLine, LineBreakMode lineBreakMode);
+
+// A label's text, then the key's text style (not single-line, word wrapping),
+// which the kit asks for again after every change of the text.
+void setStyledText(QLabel& label, const QString& text, std::string_view configKey);
+
+// The same, done only when the text differs from the one shown: a figure that
+// stands still between refreshes costs next to nothing.
+void updateStyledText(QLabel& label, const QString& text, std::string_view configKey);
 
 // The key's font and text colour for a button's title.
 void setTitleStyle(QAbstractButton& button, std::string_view configKey);
