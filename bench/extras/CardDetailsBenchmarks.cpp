@@ -7,13 +7,13 @@
 #include "metrics/figures/FigureHistory.h"
 #include "oslinux/kernel/DiskStatistics.h"
 #include "oslinux/kernel/Pressure.h"
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using vantrel::panel::Card;
+using vantrel::figures::Card;
 
 void panelTick(benchmark::State& state)
 {
@@ -27,8 +27,8 @@ BENCHMARK(panelTick);
 
 void detailTick(benchmark::State& state)
 {
-    vantrel::panel::CardDetailsSampler sampler;
-    vantrel::panel::CardDetails details;
+    vantrel::figures::CardDetailsSampler sampler;
+    vantrel::figures::CardDetails details;
     const auto card = static_cast<Card>(state.range(0));
     sampler.sample(card, details);
     for (auto _ : state) {
@@ -59,7 +59,7 @@ void diskActivityRead(benchmark::State& state)
     file.read(previous);
     for (auto _ : state) {
         file.read(current);
-        benchmark::DoNotOptimize(vantrel::panel::diskActivity(previous, current, 2.0));
+        benchmark::DoNotOptimize(vantrel::figures::diskActivity(previous, current, 2.0));
         std::swap(previous, current);
     }
 }

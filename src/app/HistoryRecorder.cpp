@@ -1,12 +1,13 @@
 #include "app/HistoryRecorder.h"
 
-#include "metrics/figures/FigureTexts.h"
-
 #include <cmath>
 
 namespace vantrel {
 
-HistoryRecorder::HistoryRecorder(figures::FigureHistory& history) : history_(history) {}
+HistoryRecorder::HistoryRecorder(figures::FigureHistory& history)
+    : history_(history), sampler_([&history] { return history.now(); })
+{
+}
 
 HistoryRecorder::~HistoryRecorder()
 {
@@ -18,10 +19,7 @@ void HistoryRecorder::start()
     if (timer_) {
         return;
     }
-    system_.sampleCPUUsage();
-    network_.rebase();
-    network_.read();
-    previousTime_ = history_.now();
+    sampler_.takeBaseReadings();
     timer_ = dispatch::current().scheduledTimer(interval, true, [this](dispatch::Timer&) { record(); });
 }
 
@@ -31,24 +29,20 @@ void HistoryRecorder::stop()
         timer_->invalidate();
         timer_.reset();
     }
-    previousTime_.reset();
 }
 
 void HistoryRecorder::record()
 {
-    const double now = history_.now();
-    auto sample = figures::emptySample(now);
-    sample.cpuLoad = figures::cpuLoad(system_.sampleCPUUsage());
-    if (const double used = metrics::System::memoryStatistics().used; std::isfinite(used)) {
+    auto sample = figures::emptySample(history_.now());
+    sample.cpuLoad = sampler_.sampleCPULoad();
+    if (const double used = sampler_.sampleMemory().used; std::isfinite(used)) {
         sample.usedMemoryBytes = used * 1073741824.0;
     }
     // Rates over the time measured, not the nominal interval: a tick held up by a
     // busy event loop would otherwise count its bytes as too fast.
-    if (const auto bytes = network_.read(); bytes && previousTime_ && now > *previousTime_) {
-        sample.downloadRate = bytes->receivedGrowth / (now - *previousTime_);
-        sample.uploadRate = bytes->sentGrowth / (now - *previousTime_);
-    }
-    previousTime_ = now;
+    const auto rates = sampler_.sampleNetwork();
+    sample.downloadRate = rates.downloadRate;
+    sample.uploadRate = rates.uploadRate;
     history_.record(sample);
 }
 

@@ -2,15 +2,14 @@
 // The history switch's own reading (`vantrelmenu ui history on`): with the panel
 // closed and the live icon off nothing else wakes the agent, so this takes the
 // dashboard's figures every 2 s (CPU load, used memory, the network rates) into
-// the history. One timer, three kernel files kept open; nothing while stopped.
+// the history, from a figures sampler of its own on the history's clock. One
+// timer, three kernel files kept open; nothing while stopped.
 
-#include "metrics/System.h"
-#include "metrics/NetworkTotals.h"
 #include "metrics/figures/FigureHistory.h"
+#include "metrics/figures/FiguresSampler.h"
 #include "oslinux/dispatch/Dispatch.h"
 
 #include <memory>
-#include <optional>
 
 namespace vantrel {
 
@@ -31,9 +30,7 @@ private:
     void record();
 
     figures::FigureHistory& history_;
-    metrics::System system_;
-    metrics::NetworkTotals network_;
-    std::optional<double> previousTime_;
+    figures::FiguresSampler sampler_;
     std::shared_ptr<dispatch::Timer> timer_;
 };
 

@@ -1,9 +1,8 @@
 #include "app/LiveStatusIcon.h"
 
 #include "app/StatusItemImage.h"
-#include "metrics/System.h"
-#include "metrics/figures/DashboardFigures.h"
 #include "metrics/figures/FigureTexts.h"
+#include "metrics/figures/FiguresSampler.h"
 #include "panel/CardDetailPopup.h"
 
 #include <QColor>
@@ -181,19 +180,19 @@ void LiveStatusIcon::redraw()
 
 LiveStatusIcon::Sample LiveStatusIcon::systemSample()
 {
-    // The installed memory for the tooltip is read once: it does not change while the agent runs.
-    return [system = metrics::System(), totalLabel = figures::memoryTotalGigabytes(), tick = 0,
+    // A function object is copied; the copies share the one sampler.
+    return [sampler = std::make_shared<figures::FiguresSampler>(), tick = 0,
             battery = std::optional<metrics::BatteryStatus>()]() mutable {
         if (tick++ % batteryReadTicks == 0) {
             battery = metrics::readBatteryStatus();
         }
         LiveFigures figures;
         figures.battery = battery;
-        figures.cpuLoad = figures::cpuLoad(system.sampleCPUUsage());
-        const auto memory = metrics::System::memoryStatistics();
+        figures.cpuLoad = sampler->sampleCPULoad();
+        const auto memory = sampler->sampleMemory();
         figures.memoryUsedGigabytes = memory.used;
         figures.memoryTotalGigabytes = memory.free + memory.active + memory.inactive + memory.wired + memory.compressed;
-        figures.memoryTotalLabelGigabytes = totalLabel;
+        figures.memoryTotalLabelGigabytes = sampler->memoryTotalGigabytes();
         return figures;
     };
 }

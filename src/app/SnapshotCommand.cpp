@@ -9,7 +9,7 @@
 
 #include "metrics/BatteryStatus.h"
 #include "metrics/figures/BatteryTexts.h"
-#include "metrics/figures/DashboardFigures.h"
+#include "metrics/figures/FiguresSampler.h"
 #include "metrics/figures/SnapshotReport.h"
 
 #include <CLI/CLI.hpp>
@@ -46,8 +46,9 @@ std::optional<double> parseSeconds(std::string_view text)
 int runSnapshot(const std::shared_ptr<const Options>& options)
 {
     figures::FiguresSampler sampler;
-    std::optional<panel::CardDetailsSampler> detailSampler;
-    panel::CardDetails details;
+    sampler.takeBaseReadings();
+    std::optional<figures::CardDetailsSampler> detailSampler;
+    figures::CardDetails details;
     if (options->detail) {
         sampleAllCards(detailSampler.emplace(), details);
     }

@@ -18,7 +18,7 @@ template <typename Number> nlohmann::json numberOrNull(const std::optional<Numbe
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
-nlohmann::json pressureJSON(const std::optional<panel::PressureShare>& pressure)
+nlohmann::json pressureJSON(const std::optional<figures::PressureShare>& pressure)
 {
     if (!pressure) {
         return nullptr;
@@ -26,26 +26,26 @@ nlohmann::json pressureJSON(const std::optional<panel::PressureShare>& pressure)
     return {{"last10SecondsPercent", pressure->last10Seconds}, {"last60SecondsPercent", pressure->last60Seconds}};
 }
 
-std::string pressureLine(std::string_view resource, const std::optional<panel::PressureShare>& pressure)
+std::string pressureLine(std::string_view resource, const std::optional<figures::PressureShare>& pressure)
 {
     if (!pressure) {
         return {};
     }
     return "\n  Pressure " + std::string(resource) + ": tasks waited " +
-           panel::pressurePercentText(pressure->last10Seconds) + " % of the last 10 s, " +
-           panel::pressurePercentText(pressure->last60Seconds) + " % of the last 60 s";
+           figures::pressurePercentText(pressure->last10Seconds) + " % of the last 10 s, " +
+           figures::pressurePercentText(pressure->last60Seconds) + " % of the last 60 s";
 }
 
 } // namespace
 
-void sampleAllCards(panel::CardDetailsSampler& sampler, panel::CardDetails& details)
+void sampleAllCards(figures::CardDetailsSampler& sampler, figures::CardDetails& details)
 {
-    for (const auto card : {panel::Card::cpu, panel::Card::network, panel::Card::storage, panel::Card::ram}) {
+    for (const auto card : {figures::Card::cpu, figures::Card::network, figures::Card::storage, figures::Card::ram}) {
         sampler.sample(card, details);
     }
 }
 
-nlohmann::json detailJSON(const panel::CardDetails& details)
+nlohmann::json detailJSON(const figures::CardDetails& details)
 {
     auto cores = nlohmann::json::array();
     for (const double load : details.coreLoads) {
@@ -89,23 +89,23 @@ nlohmann::json detailJSON(const panel::CardDetails& details)
               {"pressure", pressureJSON(details.memoryPressure)}}}};
 }
 
-std::string detailLines(const panel::CardDetails& details)
+std::string detailLines(const figures::CardDetails& details)
 {
     const os::NSByteCountFormatter byte;
     std::string text = "  Cores";
     for (const double load : details.coreLoads) {
-        text += " " + panel::detailPercentText(load);
+        text += " " + figures::detailPercentText(load);
     }
     for (const auto& process : details.topCPU) {
-        text += "\n  CPU  " + panel::detailPercentText(process.percent) + "  " + process.name;
+        text += "\n  CPU  " + figures::detailPercentText(process.percent) + "  " + process.name;
     }
     if (details.battery) {
         text += "\n  Battery " + figures::batteryDetailText(*details.battery);
     }
     text += pressureLine("cpu", details.cpuPressure);
     for (const auto& rate : details.interfaces) {
-        text += "\n  Net  " + rate.name + "  Down " + panel::detailRateText(rate.downloadRate) + "  Up " +
-                panel::detailRateText(rate.uploadRate);
+        text += "\n  Net  " + rate.name + "  Down " + figures::detailRateText(rate.downloadRate) + "  Up " +
+                figures::detailRateText(rate.uploadRate);
     }
     for (const auto& drive : details.drives) {
         text += "\n  Disk " + drive.name + "  " +
@@ -114,8 +114,8 @@ std::string detailLines(const panel::CardDetails& details)
                                                         : std::string("–"));
     }
     for (const auto& disk : details.disks) {
-        text += "\n  I/O  " + disk.name + "  Read " + panel::detailRateText(disk.readRate) + "  Write " +
-                panel::detailRateText(disk.writeRate);
+        text += "\n  I/O  " + disk.name + "  Read " + figures::detailRateText(disk.readRate) + "  Write " +
+                figures::detailRateText(disk.writeRate);
     }
     text += pressureLine("io", details.ioPressure);
     for (const auto& process : details.topMemory) {

@@ -1,7 +1,7 @@
 #pragma once
 // `snapshot --detail`: what stands behind each card, beside the figures.
 
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,12 +10,12 @@
 namespace vantrel::cli {
 
 // Reads every card; the first call is the base of the next one's interval.
-void sampleAllCards(panel::CardDetailsSampler& sampler, panel::CardDetails& details);
+void sampleAllCards(figures::CardDetailsSampler& sampler, figures::CardDetails& details);
 
 // Numbers raw (percent, bytes, bytes per second), unknown ones null.
-nlohmann::json detailJSON(const panel::CardDetails& details);
+nlohmann::json detailJSON(const figures::CardDetails& details);
 
 // Lines under the one-line figures, the way the popup words them.
-std::string detailLines(const panel::CardDetails& details);
+std::string detailLines(const figures::CardDetails& details);
 
 } // namespace vantrel::cli

@@ -4,7 +4,6 @@
 // and closeBattery(); a figure the battery does not publish reads as 0, false
 // or NaN (temperature).
 
-#include "metrics/HostRecords.h"
 #include "oslinux/kernel/PowerSupply.h"
 
 #include <cstdint>
@@ -12,6 +11,14 @@
 #include <string>
 
 namespace vantrel::metrics {
+
+// The statuses openBattery() and closeBattery() answer with, by their classic
+// names and values, and the type of the entry they hold.
+using IOReturn = std::int32_t;
+constexpr IOReturn kIOReturnSuccess = 0;
+constexpr IOReturn kIOReturnNotFound = static_cast<IOReturn>(0xe00002f0u);
+constexpr IOReturn kIOReturnStillOpen = static_cast<IOReturn>(0xe00002d9u);
+using io_service_t = std::uint32_t;
 
 enum class TemperatureUnit { Celsius, Fahrenheit, Kelvin };
 

@@ -1,19 +1,58 @@
 #include "metrics/System.h"
 
-#include "metrics/HostQueries.h"
+#include "oslinux/kernel/CpuFrequency.h"
+#include "oslinux/kernel/CpuTopology.h"
 #include "oslinux/kernel/HardwareModel.h"
 #include "oslinux/kernel/LoadAverage.h"
-#include "oslinux/kernel/ProcStat.h"
+#include "oslinux/kernel/MemoryBlocks.h"
+#include "oslinux/kernel/ProcessTable.h"
+#include "oslinux/kernel/ThermalZones.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
-#include <limits>
 
 namespace vantrel::metrics {
 namespace {
 
-constexpr double kGigabyte = 1073741824.0;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The process-wide query context, made once on first use from any thread: the
+// kernel files sampled on every tick, kept open (one pread and a parse per sample).
+struct QueryContext {
+    os::ProcStatFile stat;
+    os::MeminfoFile meminfo;
+
+    static QueryContext& shared()
+    {
+        static QueryContext context;
+        return context;
+    }
+};
+
+// Load figures go through thousandths, as the kernel's fixed-point load
+// averages are published with three decimals.
+double thousandths(double value)
+{
+    return static_cast<double>(std::lround(value * 1000.0)) / 1000.0;
+}
+
+// A thermal zone's level against its trip points: Crisis at or above a
+// "critical" one, Danger at or above a "hot" one, else Normal.
+int zoneSeverity(const os::ThermalZone& zone)
+{
+    int severity = 0;
+    for (const auto& trip : zone.tripPoints) {
+        if (!trip.temperature || *trip.temperature <= 0 || zone.temperature < *trip.temperature) {
+            continue;
+        }
+        if (trip.type == "critical") {
+            severity = std::max(severity, 2);
+        } else if (trip.type == "hot") {
+            severity = std::max(severity, 1);
+        }
+    }
+    return severity;
+}
 
 } // namespace
 
@@ -74,68 +113,35 @@ std::optional<ThermalLevel> thermalLevelFromRawValue(std::string_view raw)
 
 CPUUsage System::sampleCPUUsage()
 {
-    const auto current = hostCpuLoadInfo();
+    const auto current = QueryContext::shared().stat.readCpuTimes();
     if (!current) {
-        return {kNaN, kNaN, kNaN, kNaN};
+        return unknownCPUUsage();
     }
-    const CPUUsage usage = usageBetween(loadPrevious, *current);
+    const CPUUsage usage = cpuUsageBetween(loadPrevious, *current);
     loadPrevious = *current;
     return usage;
-}
-
-CPUUsage System::usageBetween(const host_cpu_load_info& previous, const host_cpu_load_info& current)
-{
-    std::array<double, CPU_STATE_MAX> ticks{};
-    for (int state = 0; state < CPU_STATE_MAX; ++state) {
-        if (current.cpu_ticks[state] < previous.cpu_ticks[state]) {
-            // 64-bit tick counters do not wrap: a smaller one means the counters
-            // were reset, and this interval has no meaning.
-            return {kNaN, kNaN, kNaN, kNaN};
-        }
-        ticks[state] = static_cast<double>(current.cpu_ticks[state] - previous.cpu_ticks[state]);
-    }
-    const double user = ticks[CPU_STATE_USER];
-    const double system = ticks[CPU_STATE_SYSTEM];
-    const double idle = ticks[CPU_STATE_IDLE];
-    const double nice = ticks[CPU_STATE_NICE];
-    const double total = user + system + nice + idle;
-    return {system / total * 100.0, user / total * 100.0, idle / total * 100.0, nice / total * 100.0};
 }
 
 // Memory
 
 MemoryFigures System::memoryStatistics()
 {
-    const auto pages = hostVmInfo64();
-    if (!pages) {
-        return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
-    }
-    return memoryFigures(*pages, QueryContext::shared().pageSize);
-}
-
-MemoryFigures System::memoryFigures(const vm_statistics64& pages, std::uint64_t pageSize)
-{
-    const double size = static_cast<double>(pageSize);
-    const auto gigabytes = [size](std::uint64_t count) { return size * static_cast<double>(count) / kGigabyte; };
-    const std::uint64_t usedPages = pages.active_count + pages.inactive_count + pages.speculative_count +
-                                    pages.wire_count + pages.compressor_page_count;
-    const std::uint64_t deductedPages = pages.purgeable_count + pages.external_page_count;
-    MemoryFigures figures;
-    figures.free = gigabytes(pages.free_count);
-    figures.active = gigabytes(pages.active_count);
-    figures.inactive = gigabytes(pages.inactive_count);
-    figures.wired = gigabytes(pages.wire_count);
-    figures.compressed = gigabytes(pages.compressor_page_count);
-    figures.speculative = gigabytes(pages.speculative_count);
-    figures.purgeable = gigabytes(pages.purgeable_count);
-    figures.external = gigabytes(pages.external_page_count);
-    figures.used = (size * static_cast<double>(usedPages) - size * static_cast<double>(deductedPages)) / kGigabyte;
-    return figures;
+    const auto meminfo = QueryContext::shared().meminfo.read();
+    const auto figures = meminfo ? memoryFigures(*meminfo) : std::nullopt;
+    return figures.value_or(unknownMemoryFigures());
 }
 
 double System::installedMemory(Unit unit)
 {
-    return static_cast<double>(hostBasicInfo().max_mem) / rawValue(unit);
+    // The online blocks of /sys/devices/system/memory (block_size_bytes times the
+    // online memoryN), else MemTotal of /proc/meminfo; 0 when neither is listed.
+    double bytes = 0.0;
+    if (const auto blocks = os::readMemoryBlocks()) {
+        bytes = static_cast<double>(blocks->blockSizeBytes * blocks->onlineBlocks);
+    } else if (const auto meminfo = os::readMeminfo(); meminfo && meminfo->memTotal) {
+        bytes = static_cast<double>(*meminfo->memTotal * 1024);
+    }
+    return bytes / rawValue(unit);
 }
 
 // Host information
@@ -153,27 +159,29 @@ std::string System::hardwareModel()
 
 std::int64_t System::physicalCoreCount()
 {
-    return hostBasicInfo().physical_cpu;
+    // The distinct (package, core) pairs among the online CPUs of /sys/devices/system/cpu.
+    const auto topology = os::readCpuTopology();
+    return topology ? topology->physicalCores : 0;
 }
 
 std::int64_t System::logicalCoreCount()
 {
-    return hostBasicInfo().logical_cpu;
+    // The online CPUs of /sys/devices/system/cpu/online.
+    const auto topology = os::readCpuTopology();
+    return topology ? topology->logicalCpus : 0;
 }
 
 std::array<double, 3> System::loadAverages(LOAD_AVG kind)
 {
+    // The three run-queue averages of /proc/loadavg: short in thousandths,
+    // long unrounded, as getloadavg(3) gives them.
     std::array<double, 3> averages{};
-    if (kind == LOAD_AVG::long_) {
-        // Unscaled, as getloadavg(3) gives them.
-        if (const auto load = os::readLoadAverage()) {
-            averages = {load->oneMinute, load->fiveMinutes, load->fifteenMinutes};
-        }
-        return averages;
-    }
-    if (const auto info = hostLoadInfo()) {
-        for (std::size_t index = 0; index < 3; ++index) {
-            averages[index] = static_cast<double>(info->avenrun[index]) / 1000.0;
+    if (const auto load = os::readLoadAverage()) {
+        averages = {load->oneMinute, load->fiveMinutes, load->fifteenMinutes};
+        if (kind == LOAD_AVG::short_) {
+            for (double& average : averages) {
+                average = thousandths(average);
+            }
         }
     }
     return averages;
@@ -181,26 +189,38 @@ std::array<double, 3> System::loadAverages(LOAD_AVG kind)
 
 std::array<double, 3> System::machFactors()
 {
+    // Linux has no mach factor; the nearest honest figure is the idle capacity:
+    // the online CPUs (/sys/devices/system/cpu/online, 1 where unlisted) less
+    // each /proc/loadavg average, not below 0, in thousandths.
     std::array<double, 3> factors{};
-    if (const auto info = hostLoadInfo()) {
-        for (std::size_t index = 0; index < 3; ++index) {
-            factors[index] = static_cast<double>(info->mach_factor[index]) / 1000.0;
-        }
+    const auto load = os::readLoadAverage();
+    if (!load) {
+        return factors;
+    }
+    const auto online = os::readOnlineCpus();
+    const double cpus = online ? static_cast<double>(online->size()) : 1.0;
+    const std::array<double, 3> averages{load->oneMinute, load->fiveMinutes, load->fifteenMinutes};
+    for (std::size_t index = 0; index < 3; ++index) {
+        factors[index] = thousandths(std::max(0.0, cpus - averages[index]));
     }
     return factors;
 }
 
 std::pair<std::int64_t, std::int64_t> System::taskAndThreadCounts()
 {
-    const auto info = processorSetLoadInfo();
-    if (!info) {
+    // Tasks are the processes listed in /proc, threads the count of scheduling
+    // entities in /proc/loadavg (0 where it cannot be read).
+    const auto processes = os::countProcesses();
+    if (!processes) {
         return {0, 0};
     }
-    return {info->task_count, info->thread_count};
+    const auto load = os::readLoadAverage();
+    return {*processes, load ? static_cast<std::int64_t>(load->schedulingEntities) : 0};
 }
 
 UptimeParts System::uptimeParts()
 {
+    // From the btime line of /proc/stat.
     const auto bootTime = os::readBootTime();
     if (!bootTime) {
         return {};
@@ -222,29 +242,37 @@ UptimeParts System::splitUptime(std::int64_t seconds)
 
 CPUPowerLimits System::cpuPowerLimits()
 {
-    const auto status = cpuPowerStatus();
-    if (!status) {
+    // From cpufreq: the speed limit is the lowest scaling_max_freq /
+    // cpuinfo_max_freq over the online CPUs; the available CPUs are the online
+    // ones; Linux puts no system-wide cap on the scheduler, so its limit is 100.
+    const auto cpus = os::readCpuFrequencyLimits();
+    std::optional<double> limit;
+    for (const auto& cpu : cpus) {
+        if (cpu.cpuinfoMaxFreq && cpu.scalingMaxFreq && *cpu.cpuinfoMaxFreq > 0 && *cpu.scalingMaxFreq >= 0) {
+            const double percent = std::min(100.0, 100.0 * static_cast<double>(*cpu.scalingMaxFreq) /
+                                                       static_cast<double>(*cpu.cpuinfoMaxFreq));
+            limit = std::min(limit.value_or(100.0), percent);
+        }
+    }
+    if (!limit) {
         return {};
     }
-    return {status->CPU_Speed_Limit, status->CPU_Available_CPUs, status->CPU_Scheduler_Limit};
+    return {*limit, static_cast<std::int64_t>(cpus.size()), 100.0};
 }
 
 ThermalLevel System::thermalWarningLevel()
 {
-    const auto level = metrics::thermalWarningLevel();
-    if (!level) {
+    // The worst level over the zones of /sys/class/thermal (zoneSeverity);
+    // not published when no zone reports a temperature.
+    const auto zones = os::readThermalZones();
+    if (zones.empty()) {
         return ThermalLevel::NotPublished;
     }
-    switch (*level) {
-    case kIOPMThermalWarningLevelNormal:
-        return ThermalLevel::Normal;
-    case kIOPMThermalWarningLevelDanger:
-        return ThermalLevel::Danger;
-    case kIOPMThermalWarningLevelCrisis:
-        return ThermalLevel::Crisis;
-    default:
-        return ThermalLevel::Unknown;
+    int worst = 0;
+    for (const auto& zone : zones) {
+        worst = std::max(worst, zoneSeverity(zone));
     }
+    return worst == 2 ? ThermalLevel::Crisis : worst == 1 ? ThermalLevel::Danger : ThermalLevel::Normal;
 }
 
 } // namespace vantrel::metrics

@@ -2,9 +2,13 @@
 // The system metrics reader: CPU load, memory, host information, load averages,
 // uptime, thermal and CPU power status. A small value type; its one stored
 // field holds the previous CPU tick counters, every other operation belongs to
-// the type and keeps no state.
+// the type and keeps no state. Each figure is computed straight from the Linux
+// layer's record of its kernel file (CPUUsage.h and MemoryFigures.h give the
+// two mappings the panels use; the host figures are mapped in System.cpp).
 
-#include "metrics/HostRecords.h"
+#include "metrics/CPUUsage.h"
+#include "metrics/MemoryFigures.h"
+#include "oslinux/kernel/ProcStat.h"
 
 #include <array>
 #include <cstdint>
@@ -14,29 +18,6 @@
 #include <utility>
 
 namespace vantrel::metrics {
-
-// Percentages of one sampling interval, neither rounded nor clamped. All four
-// are NaN when no tick was counted or the counters could not be read.
-struct CPUUsage {
-    double system = 0.0;
-    double user = 0.0;
-    double idle = 0.0;
-    double nice = 0.0;
-};
-
-// Memory figures in gigabytes of 1073741824 bytes. All NaN when the kernel's
-// figures could not be read, which a display treats as "no reading".
-struct MemoryFigures {
-    double free = 0.0;
-    double active = 0.0;
-    double inactive = 0.0;
-    double wired = 0.0;
-    double compressed = 0.0;
-    double speculative = 0.0;
-    double purgeable = 0.0;
-    double external = 0.0;
-    double used = 0.0;
-};
 
 enum class Unit { byte, kilobyte, megabyte, gigabyte };
 double rawValue(Unit unit);
@@ -65,19 +46,17 @@ struct CPUPowerLimits {
 
 class System {
 public:
-    // The previous sample's counters; all zero at first, so the first sample covers the time since boot.
-    host_cpu_load_info loadPrevious;
+    // The previous sample's /proc/stat counters; all zero at first, so the first
+    // sample covers the time since boot.
+    os::CpuTimes loadPrevious;
 
-    // CPU use since the previous call, which it replaces. A counter that went
-    // backwards (a restored machine) gives NaN for that interval and starts anew;
-    // a failed read gives NaN and keeps loadPrevious.
+    // CPU use since the previous call (cpuUsageBetween), which it replaces. A
+    // counter that went backwards (a restored machine) gives NaN for that
+    // interval and starts anew; a failed read gives NaN and keeps loadPrevious.
     CPUUsage sampleCPUUsage();
-    // The arithmetic of one interval, from the previous and the current counters.
-    static CPUUsage usageBetween(const host_cpu_load_info& previous, const host_cpu_load_info& current);
 
-    // Memory
+    // Memory: one reading of /proc/meminfo (memoryFigures); all NaN when it cannot be read.
     static MemoryFigures memoryStatistics();
-    static MemoryFigures memoryFigures(const vm_statistics64& pages, std::uint64_t pageSize);
     // Installed memory in unit; 0 when unknown.
     static double installedMemory(Unit unit);
 

@@ -29,7 +29,7 @@ QString localized(const char* key)
 
 QString percentText(double percent)
 {
-    return QString::fromStdString(detailPercentText(percent));
+    return QString::fromStdString(figures::detailPercentText(percent));
 }
 
 QString bytesText(std::int64_t bytes)
@@ -39,7 +39,7 @@ QString bytesText(std::int64_t bytes)
 
 QString rateText(double rate)
 {
-    return QString::fromStdString(detailRateText(rate));
+    return QString::fromStdString(figures::detailRateText(rate));
 }
 
 // One thin bar per processor, its height the processor's load.
@@ -109,11 +109,11 @@ QString batteryStateText(metrics::BatteryState state)
     return localized("menu_detail_battery_unknown_label");
 }
 
-QString pressureRow(const char* resourceKey, const PressureShare& pressure)
+QString pressureRow(const char* resourceKey, const figures::PressureShare& pressure)
 {
     return localized("menu_detail_pressure_label")
-        .arg(localized(resourceKey), QString::fromStdString(pressurePercentText(pressure.last10Seconds)),
-             QString::fromStdString(pressurePercentText(pressure.last60Seconds)));
+        .arg(localized(resourceKey), QString::fromStdString(figures::pressurePercentText(pressure.last10Seconds)),
+             QString::fromStdString(figures::pressurePercentText(pressure.last60Seconds)));
 }
 
 } // namespace
@@ -136,26 +136,26 @@ QString batteryDetailText(const metrics::BatteryStatus& battery)
     return parts.join(QStringLiteral(", "));
 }
 
-QString cardDetailTitle(Card card)
+QString cardDetailTitle(figures::Card card)
 {
     switch (card) {
-    case Card::cpu:
+    case figures::Card::cpu:
         return localized("menu_detail_cpu_title");
-    case Card::network:
+    case figures::Card::network:
         return localized("menu_detail_network_title");
-    case Card::storage:
+    case figures::Card::storage:
         return localized("menu_detail_storage_title");
-    case Card::ram:
+    case figures::Card::ram:
         return localized("menu_detail_ram_title");
     }
     return {};
 }
 
-QString cardDetailText(Card card, const CardDetails& details)
+QString cardDetailText(figures::Card card, const figures::CardDetails& details)
 {
     QStringList rows;
     switch (card) {
-    case Card::cpu:
+    case figures::Card::cpu:
         for (const auto& process : details.topCPU) {
             rows << percentText(process.percent) + QStringLiteral("  ") + QString::fromStdString(process.name);
         }
@@ -169,7 +169,7 @@ QString cardDetailText(Card card, const CardDetails& details)
             rows << batteryDetailText(*details.battery);
         }
         break;
-    case Card::network:
+    case figures::Card::network:
         for (const auto& rate : details.interfaces) {
             rows << QString::fromStdString(rate.name) + QStringLiteral("  ↓ ") + rateText(rate.downloadRate) +
                         QStringLiteral("  ↑ ") + rateText(rate.uploadRate);
@@ -178,7 +178,7 @@ QString cardDetailText(Card card, const CardDetails& details)
             rows << localized("menu_detail_no_interface_label");
         }
         break;
-    case Card::storage:
+    case figures::Card::storage:
         for (const auto& drive : details.drives) {
             rows << QString::fromStdString(drive.name) + QStringLiteral("  ") +
                         (drive.freeBytes && drive.capacityBytes
@@ -194,7 +194,7 @@ QString cardDetailText(Card card, const CardDetails& details)
             rows << pressureRow("menu_detail_pressure_io_label", *details.ioPressure);
         }
         break;
-    case Card::ram:
+    case figures::Card::ram:
         for (const auto& process : details.topMemory) {
             rows << bytesText(static_cast<std::int64_t>(process.bytes)) + QStringLiteral("  ") +
                         QString::fromStdString(process.name);
@@ -214,8 +214,8 @@ QString cardDetailText(Card card, const CardDetails& details)
 // reading still out when the next tick comes is not doubled.
 struct CardDetailPopup::Reading {
     std::mutex mutex;
-    CardDetailsSampler sampler;
-    CardDetails details;
+    figures::CardDetailsSampler sampler;
+    figures::CardDetails details;
     bool outstanding = false;
 };
 
@@ -249,7 +249,7 @@ bool CardDetailPopup::eventFilter(QObject* watched, QEvent* event)
     if (found == cards_.end()) {
         return false;
     }
-    const auto card = static_cast<Card>(found - cards_.begin());
+    const auto card = static_cast<figures::Card>(found - cards_.begin());
     switch (event->type()) {
     case QEvent::Enter:
         show(card);
@@ -277,7 +277,7 @@ bool CardDetailPopup::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void CardDetailPopup::show(Card card)
+void CardDetailPopup::show(figures::Card card)
 {
     if (!window_) {
         window_ = std::make_unique<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -308,8 +308,10 @@ void CardDetailPopup::show(Card card)
     const bool wasShown = shown_.has_value();
     shown_ = card;
     title_->setText(cardDetailTitle(card));
-    coreBars_->setVisible(card == Card::cpu);
-    text_->setText(card == Card::cpu || card == Card::network ? localized("menu_detail_measuring_label") : QString());
+    coreBars_->setVisible(card == figures::Card::cpu);
+    text_->setText(card == figures::Card::cpu || card == figures::Card::network
+                       ? localized("menu_detail_measuring_label")
+                       : QString());
     static_cast<CoreBars*>(coreBars_)->setLoads({});
     drawHistory(card);
     // A fresh sampler: an interval that began before this showing would mix in
@@ -342,14 +344,14 @@ void CardDetailPopup::read()
         return;
     }
     reading_->outstanding = true;
-    const Card card = *shown_;
+    const figures::Card card = *shown_;
     QPointer<QWidget> alive(window_.get());
     dispatch::current().asyncGlobal([this, alive, card, weak = std::weak_ptr<Reading>(reading_)] {
         const auto reading = weak.lock();
         if (!reading) {
             return;
         }
-        CardDetails details;
+        figures::CardDetails details;
         {
             const std::lock_guard lock(reading->mutex);
             reading->sampler.sample(card, reading->details);
@@ -367,9 +369,9 @@ void CardDetailPopup::read()
     });
 }
 
-void CardDetailPopup::display(Card card, const CardDetails& details)
+void CardDetailPopup::display(figures::Card card, const figures::CardDetails& details)
 {
-    if (card == Card::cpu) {
+    if (card == figures::Card::cpu) {
         static_cast<CoreBars*>(coreBars_)->setLoads(details.coreLoads);
     }
     drawHistory(card);
@@ -381,26 +383,26 @@ void CardDetailPopup::display(Card card, const CardDetails& details)
     }
 }
 
-void CardDetailPopup::drawHistory(Card card)
+void CardDetailPopup::drawHistory(figures::Card card)
 {
     using figures::HistoryFigure;
-    if (history_ == nullptr || card == Card::storage) {
+    if (history_ == nullptr || card == figures::Card::storage) {
         historyGraph_->setVisible(false);
         return;
     }
     const double now = history_->now();
     switch (card) {
-    case Card::cpu:
+    case figures::Card::cpu:
         historyGraph_->setHistory(history_->samples(now), {HistoryFigure::cpuLoad}, HistoryScale::percent, now);
         break;
-    case Card::network:
+    case figures::Card::network:
         historyGraph_->setHistory(history_->samples(now), {HistoryFigure::downloadRate, HistoryFigure::uploadRate},
                                   HistoryScale::rate, now);
         break;
-    case Card::ram:
+    case figures::Card::ram:
         historyGraph_->setHistory(history_->samples(now), {HistoryFigure::usedMemory}, HistoryScale::bytes, now);
         break;
-    case Card::storage:
+    case figures::Card::storage:
         break;
     }
     historyGraph_->setVisible(true);

@@ -4,7 +4,7 @@
 // while shown, at the panel's 2-second cadence, on a worker (a drive on a dead
 // server must not hold the panel), and hides with the panel.
 
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 
 #include "metrics/figures/FigureHistory.h"
 
@@ -26,8 +26,8 @@ namespace vantrel::panel {
 class HistoryGraph;
 
 // The popup's text for a card: a title line, then rows.
-QString cardDetailTitle(Card card);
-QString cardDetailText(Card card, const CardDetails& details);
+QString cardDetailTitle(figures::Card card);
+QString cardDetailText(figures::Card card, const figures::CardDetails& details);
 // "Battery  86%, discharging, 2:05 left, health 92%": the CPU card's battery row
 // and the live icon's tooltip line.
 QString batteryDetailText(const metrics::BatteryStatus& battery);
@@ -43,9 +43,9 @@ public:
                     const figures::FigureHistory* history = nullptr);
     ~CardDetailPopup() override;
 
-    void show(Card card);
+    void show(figures::Card card);
     void hide();
-    std::optional<Card> shownCard() const { return shown_; }
+    std::optional<figures::Card> shownCard() const { return shown_; }
     // The popup's window (for tests); made at the first show.
     QWidget* window() const { return window_.get(); }
 
@@ -55,9 +55,9 @@ protected:
 private:
     struct Reading;
     void read();
-    void display(Card card, const CardDetails& details);
+    void display(figures::Card card, const figures::CardDetails& details);
     void place();
-    void drawHistory(Card card);
+    void drawHistory(figures::Card card);
 
     QWidget& panel_;
     std::array<QWidget*, 4> cards_;
@@ -67,7 +67,7 @@ private:
     const figures::FigureHistory* history_ = nullptr;
     HistoryGraph* historyGraph_ = nullptr;
     QLabel* text_ = nullptr;
-    std::optional<Card> shown_;
+    std::optional<figures::Card> shown_;
     std::shared_ptr<dispatch::Timer> timer_;
     std::shared_ptr<Reading> reading_;
 };

@@ -3,7 +3,7 @@
 // scripted source in tests. One place to change if the readings move.
 
 #include "metrics/GSNetworkSpeed.h"
-#include "metrics/System.h"
+#include "metrics/MemoryFigures.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,8 +39,9 @@ public:
     virtual void stopNetworkMonitor() = 0;
 };
 
-// The machine's readings: System, the shared GSNetworkSpeed, the first mounted
-// volume, the CPU package sensor.
+// The machine's readings: a figures sampler of the dashboard's own (CPU, memory,
+// the volume holding the home folder, the CPU package sensor) and the shared
+// GSNetworkSpeed.
 std::unique_ptr<DashboardFigureSource> makeLiveFigureSource();
 
 } // namespace vantrel::panel

@@ -1,7 +1,7 @@
 #include "panel/HistoryGraph.h"
 
 #include "oslinux/text/ByteCountFormatter.h"
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include <QPainter>
@@ -113,9 +113,9 @@ QString HistoryGraph::valueText(double value) const
 {
     switch (scale_) {
     case HistoryScale::percent:
-        return QString::fromStdString(detailPercentText(value));
+        return QString::fromStdString(figures::detailPercentText(value));
     case HistoryScale::rate:
-        return QString::fromStdString(detailRateText(value));
+        return QString::fromStdString(figures::detailRateText(value));
     case HistoryScale::bytes:
         return QString::fromStdString(os::NSByteCountFormatter().stringFromByteCount(static_cast<std::int64_t>(value)));
     }

@@ -1,4 +1,4 @@
-// Memory figures: the page arithmetic, and the /proc/meminfo mapping.
+// Memory figures: the used arithmetic, and the /proc/meminfo mapping.
 
 #include "metrics/System.h"
 #include "oslinux/files/OsRoot.h"
@@ -30,24 +30,26 @@ double panelTotal(const MemoryFigures& figures)
 
 TEST(MemoryStatistics, SixteenKilobytePageExample)
 {
-    vantrel::metrics::vm_statistics64 pages;
-    pages.free_count = 20000;
-    pages.active_count = 100000;
-    pages.inactive_count = 90000;
-    pages.speculative_count = 10000;
-    pages.wire_count = 150000;
-    pages.compressor_page_count = 50000;
-    pages.purgeable_count = 5000;
-    pages.external_page_count = 80000;
+    // Pages of 16384 bytes, in gigabytes.
+    const auto pages = [](double count) { return count * 16384 / kGigabyte; };
+    MemoryFigures figures;
+    figures.free = pages(20000);
+    figures.active = pages(100000);
+    figures.inactive = pages(90000);
+    figures.speculative = pages(10000);
+    figures.wired = pages(150000);
+    figures.compressed = pages(50000);
+    figures.purgeable = pages(5000);
+    figures.external = pages(80000);
+    figures.used = vantrel::metrics::usedMemory(figures);
 
-    const MemoryFigures figures = System::memoryFigures(pages, 16384);
     EXPECT_DOUBLE_EQ(figures.used, 4.8065185546875); // 315000 pages
     EXPECT_DOUBLE_EQ(panelTotal(figures), 6.256103515625);
     EXPECT_DOUBLE_EQ(figures.speculative, 10000 * 16384 / kGigabyte);
 
     // More deductible pages than used ones: the negative figure comes back unchanged.
-    pages.external_page_count = 900000;
-    EXPECT_LT(System::memoryFigures(pages, 16384).used, 0.0);
+    figures.external = pages(900000);
+    EXPECT_LT(vantrel::metrics::usedMemory(figures), 0.0);
 }
 
 TEST(MemoryStatistics, MeminfoMapsToTotalAndABandedUsedFigure)

@@ -10,19 +10,26 @@
 #include <string>
 
 using vantrel::metrics::CPUUsage;
-using vantrel::metrics::host_cpu_load_info;
+using vantrel::metrics::cpuUsageBetween;
 using vantrel::metrics::System;
+using vantrel::os::CpuTimes;
 
 namespace {
 
-host_cpu_load_info ticks(std::uint64_t user, std::uint64_t system, std::uint64_t idle, std::uint64_t nice)
+CpuTimes ticks(std::uint64_t user, std::uint64_t system, std::uint64_t idle, std::uint64_t nice)
 {
-    host_cpu_load_info info;
-    info.cpu_ticks[vantrel::metrics::CPU_STATE_USER] = user;
-    info.cpu_ticks[vantrel::metrics::CPU_STATE_SYSTEM] = system;
-    info.cpu_ticks[vantrel::metrics::CPU_STATE_IDLE] = idle;
-    info.cpu_ticks[vantrel::metrics::CPU_STATE_NICE] = nice;
-    return info;
+    CpuTimes times;
+    times.user = user;
+    times.system = system;
+    times.idle = idle;
+    times.nice = nice;
+    return times;
+}
+
+// The idle share's counter: idle and iowait.
+std::uint64_t idleTicks(const CpuTimes& times)
+{
+    return times.idle + times.iowait;
 }
 
 bool allNaN(const CPUUsage& usage)
@@ -43,7 +50,7 @@ std::string statFile(int user, int nice, int system, int idle, int iowait, int i
 TEST(CPUUsage, IntervalSharesInTheOrderSystemUserIdleNice)
 {
     struct Case {
-        host_cpu_load_info previous, current;
+        CpuTimes previous, current;
         CPUUsage expected;
     };
     const Case cases[] = {
@@ -53,7 +60,7 @@ TEST(CPUUsage, IntervalSharesInTheOrderSystemUserIdleNice)
         {ticks(1, 2, 3, 4), ticks(8, 9, 10, 11), {25.0, 25.0, 25.0, 25.0}},
     };
     for (const auto& c : cases) {
-        const CPUUsage usage = System::usageBetween(c.previous, c.current);
+        const CPUUsage usage = cpuUsageBetween(c.previous, c.current);
         EXPECT_DOUBLE_EQ(usage.system, c.expected.system);
         EXPECT_DOUBLE_EQ(usage.user, c.expected.user);
         EXPECT_DOUBLE_EQ(usage.idle, c.expected.idle);
@@ -64,8 +71,8 @@ TEST(CPUUsage, IntervalSharesInTheOrderSystemUserIdleNice)
 
 TEST(CPUUsage, NoTickOrACounterGoingBackwardsGivesNaN)
 {
-    EXPECT_TRUE(allNaN(System::usageBetween(ticks(5, 5, 5, 5), ticks(5, 5, 5, 5))));
-    EXPECT_TRUE(allNaN(System::usageBetween(ticks(500, 5, 5, 5), ticks(100, 6, 6, 6))));
+    EXPECT_TRUE(allNaN(cpuUsageBetween(ticks(5, 5, 5, 5), ticks(5, 5, 5, 5))));
+    EXPECT_TRUE(allNaN(cpuUsageBetween(ticks(500, 5, 5, 5), ticks(100, 6, 6, 6))));
 }
 
 TEST(CPUUsage, SamplesFoldIrqIntoSystemAndIowaitIntoIdleAndLeaveStealOut)
@@ -78,7 +85,7 @@ TEST(CPUUsage, SamplesFoldIrqIntoSystemAndIowaitIntoIdleAndLeaveStealOut)
     const CPUUsage sinceBoot = system.sampleCPUUsage();
     EXPECT_DOUBLE_EQ(sinceBoot.user, 200.0 / 1500.0 * 100.0);
     EXPECT_DOUBLE_EQ(sinceBoot.system, 100.0 / 1500.0 * 100.0);
-    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::metrics::CPU_STATE_IDLE], 1200u);
+    EXPECT_EQ(idleTicks(system.loadPrevious), 1200u);
 
     root.write("proc/stat", statFile(203, 0, 50, 1014, 202, 0 + 25, 1 + 25, 5000));
     const CPUUsage interval = system.sampleCPUUsage();
@@ -88,7 +95,7 @@ TEST(CPUUsage, SamplesFoldIrqIntoSystemAndIowaitIntoIdleAndLeaveStealOut)
 
     // Same counters again: no tick, NaN, and the counters are still taken.
     EXPECT_TRUE(allNaN(system.sampleCPUUsage()));
-    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::metrics::CPU_STATE_USER], 203u);
+    EXPECT_EQ(system.loadPrevious.user, 203u);
 
     // Counters reset (a restored machine): no reading for that interval, then measured from there.
     root.write("proc/stat", statFile(10, 0, 10, 100, 0, 0, 0, 0));
@@ -107,7 +114,7 @@ TEST(CPUUsage, AFailedReadGivesNaNAndKeepsThePreviousCounters)
 
     root.write("proc/stat", "cpu  garbage\n");
     EXPECT_TRUE(allNaN(system.sampleCPUUsage()));
-    EXPECT_EQ(system.loadPrevious.cpu_ticks[vantrel::metrics::CPU_STATE_USER], 300u);
+    EXPECT_EQ(system.loadPrevious.user, 300u);
 
     root.write("proc/stat", statFile(303, 0, 101, 1616, 0, 0, 0, 0));
     EXPECT_DOUBLE_EQ(system.sampleCPUUsage().user, 15.0);

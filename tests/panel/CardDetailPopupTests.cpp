@@ -44,7 +44,7 @@ TEST(CardDetailPopup, ShowsTheHoveredCardsDetailsAndReadsOnlyWhileShown)
 
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&cards[3], &enter);
-    ASSERT_EQ(popup.shownCard(), panel::Card::ram);
+    ASSERT_EQ(popup.shownCard(), figures::Card::ram);
     dispatcher.runUntilIdle();
     EXPECT_TRUE(popup.window()->isVisible());
     // PSS where the kernel gives it, else RSS; the largest first; swap from meminfo.
@@ -59,7 +59,7 @@ TEST(CardDetailPopup, ShowsTheHoveredCardsDetailsAndReadsOnlyWhileShown)
 
     // Another card takes the popup over; leaving it hides the popup and stops reading.
     QCoreApplication::sendEvent(&cards[2], &enter);
-    EXPECT_EQ(popup.shownCard(), panel::Card::storage);
+    EXPECT_EQ(popup.shownCard(), figures::Card::storage);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&cards[2], &leave);
     EXPECT_FALSE(popup.shownCard().has_value());
@@ -89,7 +89,7 @@ TEST(CardDetailPopup, OnlyKeyboardFocusShowsDetails)
     }
     QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&cards[1], &tab);
-    EXPECT_EQ(popup.shownCard(), panel::Card::network);
+    EXPECT_EQ(popup.shownCard(), figures::Card::network);
 }
 
 } // namespace
@@ -114,15 +114,15 @@ TEST(CardDetailPopup, BatteryRowSaysChargeStateTimeAndHealth)
     battery.uninterruptiblePowerSupply = true;
     EXPECT_EQ(panel::batteryDetailText(battery), QStringLiteral("UPS  86%, charging, full in 0:09"));
 
-    panel::CardDetails details;
+    figures::CardDetails details;
     details.battery = battery;
-    details.cpuPressure = panel::PressureShare{0.0, 12.4};
-    const QString cpu = panel::cardDetailText(panel::Card::cpu, details);
+    details.cpuPressure = figures::PressureShare{0.0, 12.4};
+    const QString cpu = panel::cardDetailText(figures::Card::cpu, details);
     EXPECT_TRUE(cpu.endsWith(QStringLiteral("\nCPU: tasks waited 0 % of the last 10 s, 12 % of the last 60 s\n"
                                             "UPS  86%, charging, full in 0:09")))
         << cpu.toStdString();
     // Without pressure stall information and without a battery, the rows are not there at all.
-    EXPECT_EQ(panel::cardDetailText(panel::Card::cpu, panel::CardDetails{}).count(QLatin1Char('\n')), 0);
+    EXPECT_EQ(panel::cardDetailText(figures::Card::cpu, figures::CardDetails{}).count(QLatin1Char('\n')), 0);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     if (cpuDetails) {
         auto* dashboard = static_cast<vantrel::panel::PlinthPopupMenuViewController*>(controller.get());
         QTimer::singleShot(5000, &application,
-                           [dashboard] { dashboard->cardDetailPopup()->show(vantrel::panel::Card::cpu); });
+                           [dashboard] { dashboard->cardDetailPopup()->show(vantrel::figures::Card::cpu); });
     }
     if (argc > 1) {
         QTimer::singleShot(static_cast<int>(std::atof(argv[1]) * 1000), &application, &QApplication::quit);

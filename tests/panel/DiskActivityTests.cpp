@@ -1,7 +1,7 @@
 // Disk transfer rates between two readings of /proc/diskstats: the meter's
 // interval rules (measured elapsed time, a counter stepping back is a reset).
 
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(DiskActivity, RatesOverTheMeasuredIntervalInBytesOfWholeSectors)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        const auto rates = panel::diskActivity({test.before}, {test.after}, test.elapsed, everyDisk);
+        const auto rates = figures::diskActivity({test.before}, {test.after}, test.elapsed, everyDisk);
         ASSERT_EQ(rates.size(), 1u);
         EXPECT_DOUBLE_EQ(rates[0].readRate, test.readRate);
         EXPECT_DOUBLE_EQ(rates[0].writeRate, test.writeRate);
@@ -57,14 +57,14 @@ TEST(DiskActivity, ANewDiskAndAFirstReadingHaveNoRateYetAndOnlyCountedDisksShow)
     const std::vector<os::DiskStatistics> before = {disk("sda", 10, 10)};
     const std::vector<os::DiskStatistics> after = {disk("sda", 20, 20), disk("sda1", 20, 20), disk("sdc", 5, 5)};
     const auto counted = [](std::string_view name) { return name != "sda1"; };
-    const auto rates = panel::diskActivity(before, after, 1.0, counted);
+    const auto rates = figures::diskActivity(before, after, 1.0, counted);
     ASSERT_EQ(rates.size(), 2u);
     EXPECT_EQ(rates[0].name, "sda");
     EXPECT_DOUBLE_EQ(rates[0].readRate, 5120.0);
     EXPECT_EQ(rates[1].name, "sdc");
     EXPECT_TRUE(std::isnan(rates[1].readRate));
 
-    const auto first = panel::diskActivity({}, after, std::nan(""), counted);
+    const auto first = figures::diskActivity({}, after, std::nan(""), counted);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_TRUE(std::isnan(first[0].readRate) && std::isnan(first[0].writeRate));
 }

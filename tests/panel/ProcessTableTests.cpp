@@ -1,5 +1,5 @@
 #include "oslinux/kernel/ProcessTableReader.h"
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +27,13 @@ TEST(ProcessTable, RanksByCPUTimeBetweenTablesAndTakesAReusedPidAsNew)
                                                   record(9, "busy", 300),  record(12, "idle", 50),
                                                   record(20, "half", 100), record(30, "born", 80)};
     // 2 s at 100 ticks a second: 200 ticks are one processor all the time.
-    const auto busiest = panel::busiestProcesses(before, after, 2.0, 100, 2);
+    const auto busiest = figures::busiestProcesses(before, after, 2.0, 100, 2);
     ASSERT_EQ(busiest.size(), 2u);
     EXPECT_EQ(busiest[0].name, "busy");
     EXPECT_DOUBLE_EQ(busiest[0].percent, 100.0);
     EXPECT_EQ(busiest[1].name, "half");
     EXPECT_DOUBLE_EQ(busiest[1].percent, 50.0);
-    EXPECT_TRUE(panel::busiestProcesses(before, after, 0.0, 100).empty());
+    EXPECT_TRUE(figures::busiestProcesses(before, after, 0.0, 100).empty());
 }
 
 TEST(ProcessTable, FindsARealChildBurningCPUAndForgetsItWhenItHasGone)
@@ -58,9 +58,10 @@ TEST(ProcessTable, FindsARealChildBurningCPUAndForgetsItWhenItHasGone)
     // Ranked among every process, not only the top few: on a busy build machine
     // a dozen compilers may each use more than the child.
     const auto busiest =
-        panel::busiestProcesses(before, after, interval, os::ProcessTableReader::ticksPerSecond(), after.size());
-    const auto found = std::find_if(busiest.begin(), busiest.end(),
-                                    [](const panel::ProcessCPU& process) { return process.name == "vantrel-burner"; });
+        figures::busiestProcesses(before, after, interval, os::ProcessTableReader::ticksPerSecond(), after.size());
+    const auto found = std::find_if(busiest.begin(), busiest.end(), [](const figures::ProcessCPU& process) {
+        return process.name == "vantrel-burner";
+    });
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ASSERT_NE(found, busiest.end()) << "the burning child is not among the busiest";

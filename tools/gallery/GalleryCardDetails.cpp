@@ -12,12 +12,12 @@
 namespace gallery {
 namespace {
 
+using vantrel::figures::Card;
 using vantrel::figures::HistoryFigure;
-using vantrel::panel::Card;
 
-vantrel::panel::CardDetails sampleDetails()
+vantrel::figures::CardDetails sampleDetails()
 {
-    vantrel::panel::CardDetails details;
+    vantrel::figures::CardDetails details;
     details.coreLoads = {34.0, 12.0, 88.0, 5.0};
     details.topCPU = {{"firefox", 42.5}, {"cc1plus", 99.0}, {"Xorg", 3.2}};
     vantrel::metrics::BatteryStatus battery;
@@ -27,14 +27,14 @@ vantrel::panel::CardDetails sampleDetails()
     battery.healthPercent = 91.0;
     battery.batteryCount = 1;
     details.battery = battery;
-    details.cpuPressure = vantrel::panel::PressureShare{4.2, 1.1};
+    details.cpuPressure = vantrel::figures::PressureShare{4.2, 1.1};
     details.interfaces = {{"wlp2s0", 1887436.8, 98304.0}};
     details.drives = {{"System", "/", 212437000000, 500068036608}};
     details.disks = {{"nvme0n1", 5242880.0, 131072.0}};
-    details.ioPressure = vantrel::panel::PressureShare{0.3, 0.0};
+    details.ioPressure = vantrel::figures::PressureShare{0.3, 0.0};
     details.topMemory = {{"firefox", 1610612736, true}, {"code", 805306368, true}};
     details.swapUsedBytes = 268435456;
-    details.memoryPressure = vantrel::panel::PressureShare{0.0, 0.0};
+    details.memoryPressure = vantrel::figures::PressureShare{0.0, 0.0};
     return details;
 }
 

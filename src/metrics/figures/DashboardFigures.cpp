@@ -2,7 +2,6 @@
 
 #include "metrics/figures/FigureTexts.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -11,12 +10,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+} // namespace
+
 NetworkFigures unknownRates()
 {
     return {kNaN, kNaN, std::string(kUnknownText), std::string(kUnknownText)};
 }
-
-} // namespace
 
 RAMFigures ramFigures(const metrics::MemoryFigures& memory, double totalGigabytes)
 {
@@ -57,41 +56,6 @@ NetworkFigures networkFigures(double receivedGrowth, double sentGrowth, double e
     figures.uploadRate = sentGrowth / elapsedSeconds;
     figures.downloadText = rateText(figures.downloadRate);
     figures.uploadText = rateText(figures.uploadRate);
-    return figures;
-}
-
-FiguresSampler::Clock FiguresSampler::steadyClock()
-{
-    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-}
-
-FiguresSampler::FiguresSampler(Clock clock) : clock_(std::move(clock))
-{
-    system_.sampleCPUUsage();
-    network_.read();
-    last_ = clock_();
-    totalGigabytes_ = memoryTotalGigabytes();
-}
-
-DashboardFigures FiguresSampler::sample()
-{
-    DashboardFigures figures;
-    const double load = cpuLoad(system_.sampleCPUUsage());
-    figures.cpu = {load, cpuLoadText(load)};
-
-    figures.ram = ramFigures(metrics::System::memoryStatistics(), totalGigabytes_);
-
-    figures.storage = storageFigures(volumes_.shownVolume().get());
-
-    const auto reading = network_.read();
-    const double now = clock_();
-    const double elapsed = now - last_;
-    last_ = now;
-    if (reading) {
-        figures.network = networkFigures(reading->receivedGrowth, reading->sentGrowth, elapsed);
-    } else {
-        figures.network = unknownRates();
-    }
     return figures;
 }
 

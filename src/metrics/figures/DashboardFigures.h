@@ -3,13 +3,10 @@
 // of FigureTexts.h: what the dashboard shows, the classic panel reuses and the
 // snapshot command prints.
 
-#include "metrics/NetworkTotals.h"
-#include "metrics/System.h"
+#include "metrics/MemoryFigures.h"
 #include "metrics/VolumeInfo.h"
-#include "metrics/VolumeList.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -64,33 +61,9 @@ double memoryTotalGigabytes();
 // The volume's free space and capacity; the initial texts without a volume.
 StorageFigures storageFigures(const metrics::VolumeInfo* volume);
 
-// Rates from byte growth over elapsedSeconds.
+// Rates from byte growth over elapsedSeconds; unknownRates() unless time passed.
 NetworkFigures networkFigures(double receivedGrowth, double sentGrowth, double elapsedSeconds);
-
-// Takes the dashboard's figures again and again, each CPU load and rate covering
-// the time since the previous sample (the first since the sampler was made).
-class FiguresSampler {
-public:
-    // Seconds on any steady clock: the real one in the agent, a virtual one in tests.
-    using Clock = std::function<double()>;
-
-    // Takes the base readings (CPU counters, network totals) now.
-    explicit FiguresSampler(Clock clock = steadyClock());
-
-    // CPU, memory and network over the time since the previous sample; storage
-    // read afresh from the volume holding the home folder (a status bar watches for days, unlike a
-    // panel that keeps its start-up reading).
-    DashboardFigures sample();
-
-    static Clock steadyClock();
-
-private:
-    Clock clock_;
-    metrics::System system_;
-    metrics::NetworkTotals network_;
-    metrics::VolumeList volumes_;
-    double last_ = 0.0;
-    double totalGigabytes_ = 0.0;
-};
+// NaN rates and kUnknownText: no reading.
+NetworkFigures unknownRates();
 
 } // namespace vantrel::figures

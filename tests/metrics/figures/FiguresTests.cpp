@@ -3,6 +3,7 @@
 
 #include "metrics/figures/DashboardFigures.h"
 #include "metrics/figures/FigureTexts.h"
+#include "metrics/figures/FiguresSampler.h"
 #include "metrics/figures/SnapshotReport.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "oslinux/files/OsRoot.h"
@@ -91,6 +92,7 @@ TEST(FiguresSampler, LoadOverTheIntervalIdleAndUnknownIntervals)
     vantrel::os::ScopedRoots roots({.system = root.path()});
     vantrel::dispatch::VirtualDispatcher dispatcher;
     FiguresSampler sampler([&] { return dispatcher.now(); });
+    sampler.takeBaseReadings();
 
     // A machine busy with niced jobs only.
     root.write("proc/stat", statFile(100, 90, 100, 810));
@@ -125,6 +127,7 @@ TEST(FiguresSampler, MemoryTotalIsTheInstalledMemoryWhereTheKernelListsIt)
         vantrel::os::ScopedRoots roots({.system = root.path()});
         vantrel::dispatch::VirtualDispatcher dispatcher;
         FiguresSampler sampler([&] { return dispatcher.now(); });
+        sampler.takeBaseReadings();
         const auto figures = sampler.sample();
         EXPECT_EQ(figures.ram.totalText, text) << online;
         // Used keeps its meaning: MemTotal less MemAvailable.
@@ -138,6 +141,7 @@ TEST(FiguresSampler, NoVolumeGivesNullBytesAndTheInitialTexts)
     writeMachine(root, 0);
     vantrel::os::ScopedRoots roots({.system = root.path()});
     FiguresSampler sampler;
+    sampler.takeBaseReadings();
     const auto figures = sampler.sample();
     EXPECT_EQ(figures.storage.freeText, "GB");
     const auto json = snapshotJSON(figures, 1.0);

@@ -1,4 +1,4 @@
-#include "panel/CardDetails.h"
+#include "metrics/figures/CardDetails.h"
 
 #include "metrics/InterfaceBaseline.h"
 #include "oslinux/text/ByteCountFormatter.h"
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cmath>
 
-namespace vantrel::panel {
+namespace vantrel::figures {
 namespace {
 
 // Processes whose proportional share is asked of the kernel: the largest by
@@ -269,9 +269,9 @@ std::string detailRateText(double bytesPerSecond)
     return std::isfinite(bytesPerSecond) ? os::binaryUnitText(bytesPerSecond) + "/s" : "–";
 }
 
-} // namespace vantrel::panel
+} // namespace vantrel::figures
 
-namespace vantrel::panel {
+namespace vantrel::figures {
 
 std::string pressurePercentText(double percent)
 {
@@ -285,4 +285,4 @@ std::string pressurePercentText(double percent)
     return os::fixedDecimalText(percent, 0);
 }
 
-} // namespace vantrel::panel
+} // namespace vantrel::figures

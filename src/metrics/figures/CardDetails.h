@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::panel {
+namespace vantrel::figures {
 
 enum class Card { cpu, network, storage, ram };
 
@@ -157,4 +157,4 @@ std::string detailRateText(double bytesPerSecond);
 // A pressure share as a whole percent, "3"; below 1 but above 0, "<1".
 std::string pressurePercentText(double percent);
 
-} // namespace vantrel::panel
+} // namespace vantrel::figures
