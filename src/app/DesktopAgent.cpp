@@ -99,8 +99,13 @@ int runDesktopAgent(int argc, char** argv)
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();
-    auto additions =
-        std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent, history);
+    // The icon first: the tray embeds it once the event loop runs, and the
+    // switches' additions (live icon, reminder, history) wait until then.
+    std::unique_ptr<DesktopAdditions> additions;
+    dispatcher.asyncMain([&additions, &delegate, &reportUsageEvent, &history] {
+        additions = std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent,
+                                                       history);
+    });
     const int status = QApplication::exec();
     // A scan or a clean on the global queue ends at its next file; whatever
     // else runs there (an upload waiting on the network) is not waited for long.

@@ -8,4 +8,8 @@ namespace vantrel::cli {
 
 CommandRun defineJunkCommand(CLI::App& command);
 
+// Carried out in the commands module; each returns the exit code.
+int scanJunk(bool json);
+int cleanJunk(bool assumeYes);
+
 } // namespace vantrel::cli

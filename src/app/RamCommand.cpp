@@ -1,47 +1,19 @@
 #include "app/RamCommand.h"
 
-#include "app/CommandDispatcher.h"
-#include "platform/Vigil/RAMService.h"
+#include "app/modules/ModuleLoader.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <future>
-
 namespace vantrel::cli {
-namespace {
-
-struct ReleaseResult {
-    bool released = false;
-    std::string amount;
-    std::optional<std::string> error;
-};
-
-int release()
-{
-    CommandDispatcher dispatcher;
-    std::promise<ReleaseResult> answer;
-    auto result = answer.get_future();
-    vigil::RAMService::freeUpRam(
-        [&answer](bool released, const std::string& amount, const std::optional<std::string>& error) {
-            answer.set_value(ReleaseResult{released, amount, error});
-        });
-    const auto outcome = result.get();
-    if (!outcome.released) {
-        std::fprintf(stderr, "vantrelmenu: %s\n", outcome.error.value_or("Releasing memory failed.").c_str());
-        return 1;
-    }
-    std::printf("Released %s.\n", outcome.amount.c_str());
-    return 0;
-}
-
-} // namespace
 
 CommandRun defineRamCommand(CLI::App& command)
 {
     command.require_subcommand(1);
     command.add_subcommand("release", "drop the page cache and compact memory; prints how much was freed");
-    return release;
+    return [] {
+        const auto* module = modules::commandsModule();
+        return module != nullptr ? module->releaseMemory() : 1;
+    };
 }
 
 } // namespace vantrel::cli

@@ -7,4 +7,7 @@ namespace vantrel::cli {
 
 CommandRun defineRamCommand(CLI::App& command);
 
+// Releases memory and prints the amount (in the commands module); the exit code.
+int releaseMemory();
+
 } // namespace vantrel::cli

@@ -1,73 +1,25 @@
 #include "app/ReportEventCommand.h"
 
-#include "Services/LogService.h"
-#include "app/AgentSettings.h"
-#include "app/CommandDispatcher.h"
-#include "reporting/NetworkUtil.h"
-#include "reporting/ReportUsageEvent.h"
-#include "app/UsageEventWiring.h"
+#include "app/modules/ModuleLoader.h"
 
 #include <CLI/CLI.hpp>
 
-#include <chrono>
-#include <cstdio>
-#include <future>
 #include <memory>
-#include <string>
 
 namespace vantrel::cli {
-namespace {
-
-struct Event {
-    std::string name;
-    std::string info;
-    std::string info1;
-};
-
-// Distinct from a failed exchange (1): the user chose that nothing is sent.
-constexpr int usageEventsSwitchedOff = 3;
-
-int report(const Event& event)
-{
-    CommandDispatcher dispatcher;
-    if (!AgentSettings::usageEvents()) {
-        std::fputs("vantrelmenu: usage events are switched off (vantrelmenu ui usage-events on); nothing was sent\n",
-                   stderr);
-        return usageEventsSwitchedOff;
-    }
-
-    const auto settings = reporting::EventServerSettings::current();
-    const auto record = reporting::usageEventRecord(event.name, event.info, event.info1, agentUsageEventSources());
-    // The same post and the same log line as a panel's report; the reply is also printed here.
-    auto replied = std::make_shared<std::promise<reporting::ReplyRecord>>();
-    auto reply = replied->get_future();
-    reporting::NetworkUtil::postObject(settings.eventServerBaseURL, reporting::usageEventClassName,
-                                       settings.eventServerApplicationId, record,
-                                       [replied](reporting::ReplyRecord answer) {
-                                           reporting::logUsageEventReply(answer);
-                                           replied->set_value(std::move(answer));
-                                       });
-    // The exchange ends by its timeout at the latest; one without a response gives no reply.
-    if (reply.wait_for(reporting::NetworkUtil::timeout + std::chrono::seconds(10)) != std::future_status::ready) {
-        std::fputs("vantrelmenu: the exchange ended without a reply\n", stderr);
-        return 1;
-    }
-    const auto answer = reply.get();
-    std::printf("%s\n", describe(answer).c_str());
-    return answer.contains("objectId") ? 0 : 1;
-}
-
-} // namespace
 
 CommandRun defineReportEvent(CLI::App& command)
 {
-    auto event = std::make_shared<Event>();
+    auto event = std::make_shared<EventRequest>();
     command.add_option("EVENT", event->name, "the event, e.g. MenuAssistant:Open")
         ->required()
         ->check(CLI::Validator([](std::string& name) { return name.empty() ? "names no event" : ""; }, ""));
     command.add_option("EVENT_INFO", event->info, "the event's details");
     command.add_option("EVENT_INFO1", event->info1, "more details");
-    return [event] { return report(*event); };
+    return [event] {
+        const auto* module = modules::commandsModule();
+        return module != nullptr ? module->reportEvent(*event) : 1;
+    };
 }
 
 } // namespace vantrel::cli

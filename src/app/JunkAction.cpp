@@ -1,0 +1,160 @@
+#include "app/JunkCommand.h"
+
+#include "app/CommandDispatcher.h"
+#include "oslinux/text/ByteCountFormatter.h"
+#include "platform/Vigil/JunkFileScanService.h"
+#include "platform/Vigil/JunkRules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <future>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace vantrel::cli {
+namespace {
+
+using vigil::FileModel;
+using vigil::JunkFileScanService;
+
+struct FolderTotal {
+    std::filesystem::path folder;
+    std::size_t files = 0;
+    std::int64_t bytes = 0;
+    std::string refusal; // why the folder was not scanned; empty when it was
+};
+
+struct Scan {
+    std::vector<FolderTotal> folders; // every junk folder, in order, found junk or not
+    std::vector<FileModel> files;
+    std::size_t totalFiles = 0;
+    std::int64_t totalBytes = 0;
+};
+
+Scan scanUserJunk()
+{
+    Scan scan;
+    vigil::ScanReport report;
+    const auto folders = vigil::userJunkFolders();
+    std::vector<std::string> urls;
+    for (const auto& folder : folders) {
+        scan.folders.push_back(FolderTotal{.folder = folder});
+        urls.push_back(vigil::fileURL(folder));
+    }
+    {
+        CommandDispatcher dispatcher;
+        std::promise<vigil::ScanReport> answer;
+        auto result = answer.get_future();
+        JunkFileScanService::scanJunkFolders(
+            urls, [&answer](vigil::ScanReport found) { answer.set_value(std::move(found)); });
+        report = result.get();
+        scan.files = std::move(report.files);
+    }
+    std::map<std::filesystem::path, FolderTotal*> byFolder;
+    for (auto& total : scan.folders) {
+        byFolder.emplace(total.folder, &total);
+    }
+    for (auto& refused : report.refusedFolders) {
+        if (auto found = byFolder.find(refused.folder); found != byFolder.end()) {
+            found->second->refusal = std::move(refused.reason);
+        }
+    }
+    for (const auto& file : scan.files) {
+        if (auto found = byFolder.find(file.scannedFolder()); found != byFolder.end()) {
+            ++found->second->files;
+            found->second->bytes += file.fileSize;
+        }
+        ++scan.totalFiles;
+        scan.totalBytes += file.fileSize;
+    }
+    return scan;
+}
+
+std::string byteCount(std::int64_t bytes)
+{
+    return os::NSByteCountFormatter().stringFromByteCount(bytes);
+}
+
+std::string filesText(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+void printTable(const Scan& scan)
+{
+    for (const auto& total : scan.folders) {
+        if (!total.refusal.empty()) {
+            std::printf("%s: not scanned: %s\n", total.folder.c_str(), total.refusal.c_str());
+            continue;
+        }
+        const char* rule = vigil::ruleForFolder(total.folder) == vigil::JunkRule::everyFile ? "" : " (log files)";
+        std::printf("%s%s: %s, %s\n", total.folder.c_str(), rule, filesText(total.files).c_str(),
+                    byteCount(total.bytes).c_str());
+    }
+    std::printf("Total: %s, %s\n", filesText(scan.totalFiles).c_str(), byteCount(scan.totalBytes).c_str());
+}
+
+void printJson(const Scan& scan)
+{
+    auto folders = nlohmann::json::array();
+    for (const auto& total : scan.folders) {
+        nlohmann::json folder{{"path", total.folder.string()},
+                              {"logFilesOnly", vigil::ruleForFolder(total.folder) == vigil::JunkRule::logFilesOnly},
+                              {"files", total.files},
+                              {"bytes", total.bytes}};
+        if (!total.refusal.empty()) {
+            folder["refused"] = total.refusal;
+        }
+        folders.push_back(std::move(folder));
+    }
+    const nlohmann::json document{{"folders", folders}, {"files", scan.totalFiles}, {"bytes", scan.totalBytes}};
+    // Folder names need not be UTF-8; such bytes print as U+FFFD rather than failing.
+    std::printf("%s\n", document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+bool userAgrees(const Scan& scan)
+{
+    std::printf("Delete %s (%s)? [y/N] ", filesText(scan.totalFiles).c_str(), byteCount(scan.totalBytes).c_str());
+    std::fflush(stdout);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) {
+        std::printf("\n");
+        return false;
+    }
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+}
+
+} // namespace
+
+int scanJunk(bool json)
+{
+    const auto scan = scanUserJunk();
+    if (json) {
+        printJson(scan);
+    } else {
+        printTable(scan);
+    }
+    return 0;
+}
+
+int cleanJunk(bool assumeYes)
+{
+    const auto scan = scanUserJunk();
+    printTable(scan);
+    if (scan.files.empty()) {
+        std::printf("Nothing to clean.\n");
+        return 0;
+    }
+    if (!assumeYes && !userAgrees(scan)) {
+        std::printf("Nothing deleted.\n");
+        return 1;
+    }
+    const auto [status, message] = JunkFileScanService::cleanJunkFile(scan.files);
+    std::printf("%s\n", message.c_str());
+    return status == JunkFileScanService::DeleteStatus::completed ? 0 : 1;
+}
+
+} // namespace vantrel::cli

@@ -1,0 +1,154 @@
+#include "app/UIKitCommand.h"
+
+#include "app/AgentSettings.h"
+#include "app/CommandDispatcher.h"
+#include "app/UIConfigurationLoader.h"
+#include "oslinux/desktop/DistributedNotificationCenter.h"
+#include "oslinux/files/Bundle.h"
+#include "platform/PlinthUITools/PlinthKitSettings.h"
+#include "platform/PlinthUITools/PlinthLocalization.h"
+#include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
+#include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vantrel::cli {
+namespace {
+
+int show()
+{
+    const auto& theme = plinth::PlinthSwitchThemeHelper::defaultHelper();
+    const auto name = chosenConfigurationName(UIConfigurationKit::plinthKit());
+    const auto path = os::Bundle::mainBundle().pathForResource(name, "plist");
+    std::printf("language: %s\n", plinth::PlinthSwitchLanguageHelper::getCurrentLanguage().c_str());
+    std::printf("theme: %s (%s)\n", std::string(plinth::themeModeName(theme.themeMode())).c_str(),
+                theme.isDarkAppearance() ? "dark" : "light");
+    std::printf("configuration: %s.plist%s\n", name.c_str(), path ? "" : " (missing)");
+    std::printf("panel: %s\n",
+                plinth::PlinthKitSettings::panelDesign() == plinth::PanelDesign::classic ? "classic" : "dashboard");
+    std::printf("live-icon: %s\n", AgentSettings::showLiveIcon() ? "on" : "off");
+    std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
+    std::printf("history: %s\n", AgentSettings::recordHistory() ? "on" : "off");
+    std::printf("usage-events: %s\n", AgentSettings::usageEvents() ? "on" : "off");
+    std::printf("popover-position: %s\n", std::string(popoverPositionName(AgentSettings::popoverPosition())).c_str());
+    std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
+    return path ? 0 : 1;
+}
+
+// A choice that did not reach the disk is not shown as made: the file keeps the
+// earlier one, and saying so is the command's whole answer.
+int reportUnsaved(const os::SettingsWriteFailure& failure)
+{
+    std::fprintf(stderr, "vantrelmenu ui: %s; nothing was changed\n",
+                 os::describeSettingsWriteFailure(failure).c_str());
+    return 1;
+}
+
+int setLanguage(const std::string& language)
+{
+    CommandDispatcher application;
+    const std::string code =
+        language == "system" ? std::string() : plinth::PlinthSwitchLanguageHelper::normalizedCode(language);
+    if (language != "system" && code.empty()) {
+        std::fprintf(stderr, "vantrelmenu ui: '%s' names no language\n", language.c_str());
+        return 2;
+    }
+    if (const auto failure = plinth::PlinthSwitchLanguageHelper::setCurrentLanguage(code)) {
+        return reportUnsaved(*failure);
+    }
+    return show();
+}
+
+int setTheme(const std::string& mode)
+{
+    CommandDispatcher application;
+    if (const auto failure = plinth::PlinthSwitchThemeHelper::defaultHelper().setThemeMode(
+            mode == "light" ? plinth::ThemeMode::light
+                            : (mode == "dark" ? plinth::ThemeMode::dark : plinth::ThemeMode::followSystem))) {
+        return reportUnsaved(*failure);
+    }
+    return show();
+}
+
+int setPanel(const std::string& design)
+{
+    CommandDispatcher application;
+    // Read when the popover is first shown: the next start of the agent shows it.
+    if (const auto failure = plinth::PlinthKitSettings::setPanelDesign(
+            design == "classic" ? plinth::PanelDesign::classic : plinth::PanelDesign::dashboard)) {
+        return reportUnsaved(*failure);
+    }
+    return show();
+}
+
+int printText(const std::string& key)
+{
+    CommandDispatcher application;
+    std::printf("%s\n", plinth::localizedString(key).c_str());
+    return 0;
+}
+
+// Stores an agent switch and tells a running agent; without a session bus the
+// agent sees it at its next start. An unsaved switch is told to nobody.
+int setSwitch(std::optional<os::SettingsWriteFailure> (*store)(bool), const std::string& state)
+{
+    CommandDispatcher application;
+    if (const auto failure = store(state == "on")) {
+        return reportUnsaved(*failure);
+    }
+    os::postDistributedNotification(std::string(settingsChangedNotificationName),
+                                    std::string(settingsChangedNotificationObject));
+    return show();
+}
+
+int setPopoverPosition(const std::string& name)
+{
+    CommandDispatcher application;
+    // Read by the agent at every show: no notification needed.
+    if (const auto failure =
+            AgentSettings::setPopoverPosition(popoverPositionNamed(name).value_or(PopoverPosition::automatic))) {
+        return reportUnsaved(*failure);
+    }
+    return show();
+}
+
+} // namespace
+
+int runUIKitCommand(const UIKitChoice& choice)
+{
+    const auto& value = choice.value;
+    if (choice.setting == "popover-position") {
+        return setPopoverPosition(value);
+    }
+    if (choice.setting == "usage-events") {
+        return setSwitch(AgentSettings::setUsageEvents, value);
+    }
+    if (choice.setting == "history") {
+        return setSwitch(AgentSettings::setRecordHistory, value);
+    }
+    if (choice.setting == "live-icon") {
+        return setSwitch(AgentSettings::setShowLiveIcon, value);
+    }
+    if (choice.setting == "low-space-reminder") {
+        return setSwitch(AgentSettings::setLowSpaceReminder, value);
+    }
+    if (choice.setting == "language") {
+        return setLanguage(value);
+    }
+    if (choice.setting == "theme") {
+        return setTheme(value);
+    }
+    if (choice.setting == "panel") {
+        return setPanel(value);
+    }
+    if (choice.setting == "text") {
+        return printText(value);
+    }
+    CommandDispatcher application;
+    return show();
+}
+
+} // namespace vantrel::cli
