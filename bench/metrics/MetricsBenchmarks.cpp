@@ -1,5 +1,7 @@
-// What one dashboard tick and one network measurement cost, against the floor:
-// the leanest code that reads and parses the same kernel files.
+// What a CPU sample with a memory reading and one network measurement cost,
+// against the floor: the leanest code that reads and parses the same kernel
+// files. (A whole dashboard tick, labels included, is the panel benchmarks'
+// refresh.)
 //
 //   build/bin/metrics_benchmarks --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -55,7 +57,7 @@ std::uint64_t meminfoValue(const char*& at, const char* key, std::size_t length)
     return number(at);
 }
 
-void DashboardTick(benchmark::State& state)
+void CpuSampleAndMemoryReading(benchmark::State& state)
 {
     vantrel::metrics::System system;
     for (auto _ : state) {
@@ -63,9 +65,9 @@ void DashboardTick(benchmark::State& state)
         benchmark::DoNotOptimize(vantrel::metrics::System::memoryStatistics());
     }
 }
-BENCHMARK(DashboardTick);
+BENCHMARK(CpuSampleAndMemoryReading);
 
-void LeanestTickFloor(benchmark::State& state)
+void LeanestCpuAndMemoryReadFloor(benchmark::State& state)
 {
     const RawFile stat("/proc/stat");
     const RawFile meminfo("/proc/meminfo");
@@ -96,7 +98,7 @@ void LeanestTickFloor(benchmark::State& state)
         benchmark::DoNotOptimize(figures);
     }
 }
-BENCHMARK(LeanestTickFloor);
+BENCHMARK(LeanestCpuAndMemoryReadFloor);
 
 void CheckNetworkSpeed(benchmark::State& state)
 {

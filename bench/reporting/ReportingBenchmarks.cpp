@@ -6,7 +6,8 @@
 //  - how many events per second reach the local event server when 1000 are queued
 //    at once, beside curl posting the same 1000 bodies in its parallel mode.
 // The last two need the event server (scripts/event-server --print-env gives the
-// VANTREL_TEST_EVENT_SERVER_* variables) and are skipped without it.
+// VANTREL_TEST_EVENT_SERVER_* variables) and are left out without it. The program
+// exits 1 when a benchmark stopped with an error (a post the server did not create).
 
 #include "app/UsageEventWiring.h"
 #include "oslinux/files/OsRoot.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,19 +170,19 @@ vantrel::reporting::EventParameters benchmarkRecord(int index)
             {"language", "de"}};
 }
 
-// 1000 posts queued at once; the time until the last reply is in.
-void postToEventServer(benchmark::State& state)
+// 1000 posts queued at once; the time until the last reply is in. The rate
+// counts only the events the server created: any post it did not create (a
+// refused connection, an error reply, a post still out after a minute) stops
+// the benchmark with an error, so no rate is shown for a failed run.
+void postToEventServer(benchmark::State& state, const EventServer& server)
 {
     environment();
-    const auto server = eventServer();
-    if (!server) {
-        state.SkipWithError("no event server (VANTREL_TEST_EVENT_SERVER_URL)");
-        return;
-    }
     std::atomic<int> created{0};
+    std::int64_t createdInAll = 0;
     for (auto _ : state) {
+        created = 0;
         for (int i = 0; i < kReports; ++i) {
-            vantrel::reporting::NetworkUtil::postObject(server->url, "McrEvent", server->applicationId,
+            vantrel::reporting::NetworkUtil::postObject(server.url, "McrEvent", server.applicationId,
                                                         benchmarkRecord(i),
                                                         [&created](vantrel::reporting::ReplyRecord reply) {
                                                             if (reply.contains("objectId")) {
@@ -188,23 +191,23 @@ void postToEventServer(benchmark::State& state)
                                                         });
         }
         environment().dispatcher.waitForGlobalWork();
-        vantrel::reporting::TransferEngine::shared().waitUntilIdle(60s);
+        const bool allFinished = vantrel::reporting::TransferEngine::shared().waitUntilIdle(60s);
+        if (!allFinished || created.load() != kReports) {
+            const std::string message = std::to_string(created.load()) + " of " + std::to_string(kReports) +
+                                        " events created" + (allFinished ? "" : ", posts still out after 60 s");
+            state.SkipWithError(message.c_str());
+            break;
+        }
+        createdInAll += created.load();
     }
-    state.counters["events_per_s"] = benchmark::Counter(
-        static_cast<double>(kReports) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["created"] = created.load();
+    state.counters["events_per_s"] = benchmark::Counter(static_cast<double>(createdInAll), benchmark::Counter::kIsRate);
+    state.counters["created"] = static_cast<double>(createdInAll);
 }
-BENCHMARK(postToEventServer)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The anchor: curl's parallel mode posting the same 1000 bodies, 50 at a time.
-void curlParallelAnchor(benchmark::State& state)
+void curlParallelAnchor(benchmark::State& state, const EventServer& server)
 {
     environment();
-    const auto server = eventServer();
-    if (!server) {
-        state.SkipWithError("no event server (VANTREL_TEST_EVENT_SERVER_URL)");
-        return;
-    }
     const auto config = Environment::folder() / "curl-posts.conf";
     {
         std::ofstream file(config);
@@ -214,8 +217,8 @@ void curlParallelAnchor(benchmark::State& state)
             if (i > 0) {
                 file << "next\n"; // each post has its own headers and body
             }
-            file << "url = \"" << server->url << "/classes/McrEvent\"\n"
-                 << "header = \"X-Parse-Application-Id: " << server->applicationId << "\"\n"
+            file << "url = \"" << server.url << "/classes/McrEvent\"\n"
+                 << "header = \"X-Parse-Application-Id: " << server.applicationId << "\"\n"
                  << "header = \"Content-Type: application/json\"\n"
                  << "header = \"Accept-encoding: gzip\"\n"
                  << "data-binary = \"@" << body.string() << "\"\n"
@@ -233,6 +236,26 @@ void curlParallelAnchor(benchmark::State& state)
     state.counters["events_per_s"] = benchmark::Counter(
         static_cast<double>(kReports) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(curlParallelAnchor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two that post are registered only beside an event server; without one they
+// are left out (and say so) rather than run into a failure.
+[[maybe_unused]] const bool postingBenchmarksRegistered = [] {
+    const auto server = eventServer();
+    if (!server) {
+        std::fputs("reporting_benchmarks: no event server (VANTREL_TEST_EVENT_SERVER_URL set by "
+                   "scripts/event-server --print-env): postToEventServer and curlParallelAnchor are left out\n",
+                   stderr);
+        return false;
+    }
+    benchmark::RegisterBenchmark("postToEventServer", postToEventServer, *server)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("curlParallelAnchor", curlParallelAnchor, *server)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    return true;
+}();
 
 } // namespace

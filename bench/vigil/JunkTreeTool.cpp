@@ -1,7 +1,8 @@
 // The junk scan and clean as a command, for timing against du and rm:
 //   vigil_junk_tree generate <folder> [files] [folders]   lays out a test tree
 //   vigil_junk_tree scan <folder> [threads]               prints files and bytes
-//   vigil_junk_tree clean <folder> [threads]              scans, then deletes every file
+//   vigil_junk_tree clean <folder> [threads]              scans, then deletes every file; exits 1 unless
+//                                                         it found files and deleted every one
 // The tree is uneven on purpose: top-level folder k holds k+1 shares of the
 // leaf folders, so a thread per top-level folder would wait on the largest.
 
@@ -90,7 +91,14 @@ int main(int argc, char** argv)
         const auto cleaned = vantrel::vigil::cleanFiles(report.files);
         std::fprintf(stderr, "scan %.3f s, clean %.3f s: %s\n", scanSeconds, secondsSince(cleanStart),
                      vantrel::vigil::describeClean(cleaned).c_str());
-        return cleaned.failures() == 0 ? 0 : 1;
+        // A clean that found nothing, or left some of what it found, is not the
+        // work being timed: fail it rather than let its time stand.
+        if (report.files.empty() || cleaned.deletedFiles != report.files.size() || cleaned.failures() != 0) {
+            std::fprintf(stderr, "the clean deleted %zu of the %zu files scanned under %s\n", cleaned.deletedFiles,
+                         report.files.size(), root.c_str());
+            return 1;
+        }
+        return 0;
     }
     return 2;
 }

@@ -18,8 +18,10 @@ namespace vantrel::panel {
 QPixmap panelImage(std::string_view name, QSize size, double devicePixelRatio);
 
 // The image set on a label, scaled proportionally down into the label's size.
+// Drawn once: setting the same image again, at the same size and scale, keeps
+// the one shown (a new size, scale or name draws it anew).
 void setImage(QLabel& imageView, std::string_view name);
-// The image as a button's icon, at the button's icon size.
+// The image as a button's icon, at the button's icon size; drawn once, as above.
 void setImage(QAbstractButton& button, std::string_view name);
 
 } // namespace vantrel::panel

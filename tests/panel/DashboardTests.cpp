@@ -353,6 +353,36 @@ TEST_F(Dashboard, IconButtonsAndImagesHaveLocalizedAccessibleNames)
     EXPECT_FALSE(ui.preferenceButton->icon().isNull());
 }
 
+// The images are drawn once for the panel's life: every pixmap drawn anew gives
+// Qt's icon caches new keys that nothing asks for again, so memory grew with
+// each opening. A new size draws the image again.
+TEST_F(Dashboard, ReopeningKeepsTheImagesDrawnBeforeAndANewSizeDrawsThemAgain)
+{
+    auto controller = makeController();
+    const auto& ui = controller->outlets();
+    const auto imageKeys = [&ui] {
+        return std::vector<qint64>{ui.downImage->pixmap().cacheKey(), ui.upImage->pixmap().cacheKey(),
+                                   ui.releaseStorageButton->icon().cacheKey(), ui.releaseRamButton->icon().cacheKey(),
+                                   ui.preferenceButton->icon().cacheKey()};
+    };
+    controller->viewWillAppear();
+    const auto first = imageKeys();
+    controller->viewWillDisappear();
+    controller->viewWillAppear();
+    EXPECT_EQ(imageKeys(), first);
+    controller->viewWillDisappear();
+
+    const QSize smaller = ui.downImage->size() / 2;
+    ui.downImage->setFixedSize(smaller);
+    ui.preferenceButton->setIconSize(ui.preferenceButton->iconSize() / 2);
+    controller->viewWillAppear();
+    const auto resized = imageKeys();
+    EXPECT_NE(resized[0], first[0]);
+    EXPECT_LE(ui.downImage->pixmap().deviceIndependentSize().width(), smaller.width());
+    EXPECT_NE(resized[4], first[4]);
+    EXPECT_EQ(resized[1], first[1]);
+}
+
 TEST_F(Dashboard, TemperatureShowsWhereTheMachinePublishesOne)
 {
     auto controller = makeController();
