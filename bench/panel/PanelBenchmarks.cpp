@@ -152,7 +152,7 @@ void BM_OpenCloseAnonymousMemory(benchmark::State& state)
         }
         view.render(&canvas);
         if (++openings % 10 == 0) {
-            controller.cardDetailPopup()->show(vantrel::panel::Card::cpu);
+            controller.cardDetailPopup()->show(vantrel::figures::Card::cpu);
             clock.runUntilIdle();
         }
         controller.viewWillDisappear();
