@@ -9,6 +9,14 @@ if(VANTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+if(VANTREL_SANITIZE_THREAD)
+  # ThreadSanitizer shares no runtime with the two above: one or the other, never both.
+  if(VANTREL_SANITIZE)
+    message(FATAL_ERROR "VANTREL_SANITIZE and VANTREL_SANITIZE_THREAD exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 # GCC 12 at -O3 (Release) reports uninitialised members inside std::variant's
 # destructor and overlapping copies inside std::string that cannot happen (known
 # false alarms of that optimiser); at -O2, which the tests use, it does not. The

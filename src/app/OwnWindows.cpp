@@ -1,5 +1,7 @@
 #include "app/OwnWindows.h"
 
+#include "oslinux/dispatch/ThreadHandOff.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -48,6 +50,9 @@ bool OwnWindows::contains(QPoint location) const
 
 bool OwnWindows::eventFilter(QObject* watched, QEvent* event)
 {
+    // Filtering the whole application, this sees the dispatcher's blocks posted
+    // from workers before their receiver does: take them over first.
+    dispatch::takeOver(event);
     if (event->type() == QEvent::Hide && watched->isWindowType()) {
         const auto& window = static_cast<const QWindow&>(*watched);
         if (window.isTopLevel()) {

@@ -240,7 +240,7 @@ TEST(MountedVolumes, AHungNetworkServerCostsOneDeadlineAndOneThread)
             }
             return vantrel::os::fileSystemFigures(path);
         },
-        std::chrono::milliseconds(20));
+        std::chrono::milliseconds(250)); // long enough for a local statvfs on a loaded machine
 
     const auto names = namesOf(list.mountedVolumes());
     EXPECT_EQ(names, (std::vector<std::string>{"/", "(none)"})); // the hung one without figures

@@ -237,7 +237,14 @@ TEST_F(EventServerTest, AThousandReportsAtOnceAllLandOnOneNetworkThread)
 
     const auto counted = queryEvents(server, json({{"eventInfo", token}}).dump(), true);
     EXPECT_EQ(counted.value("count", -1), static_cast<int>(reports)) << counted;
-    EXPECT_LE(mostThreads, threadsBefore + 2) << "the network thread and the log writer, nothing per report";
+    // ThreadSanitizer starts a thread of its own beside the first thread a program makes.
+#ifdef __SANITIZE_THREAD__
+    constexpr std::size_t sanitizerThreads = 1;
+#else
+    constexpr std::size_t sanitizerThreads = 0;
+#endif
+    EXPECT_LE(mostThreads, threadsBefore + 2 + sanitizerThreads)
+        << "the network thread and the log writer, nothing per report";
 
     const auto replies = log.linesContaining("logInfo(_:)");
     EXPECT_EQ(replies.size(), reports);

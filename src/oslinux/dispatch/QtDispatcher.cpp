@@ -1,6 +1,10 @@
 #include "oslinux/dispatch/QtDispatcher.h"
 
+#include "oslinux/dispatch/ThreadHandOff.h"
+
 #include <QCoreApplication>
+#include <QEvent>
+#include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -28,7 +32,63 @@ std::set<std::shared_ptr<Timer>>& liveTimers()
     return timers;
 }
 
+// The carriers below are made whole before they are handed to Qt and read only
+// after they are taken over, so a ThreadSanitizer build sees the hand-over
+// (ThreadHandOff.h); Qt's own functor wrappers would be filled after it.
+
+// A block for the main queue, posted as an event to the dispatcher's receiver.
+class BlockEvent final : public QEvent {
+public:
+    explicit BlockEvent(Block block) : QEvent(type()), block_(std::move(block)) {}
+
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+
+    void run() { block_(); }
+
+private:
+    Block block_;
+};
+
+// A block for the global pool; after it, the pool's token, which the waits take over.
+class BlockRunnable final : public QRunnable {
+public:
+    BlockRunnable(Block block, const void* finishedToken) : block_(std::move(block)), finishedToken_(finishedToken) {}
+
+    void run() override
+    {
+        takeOver(this);
+        runContained("the global queue", block_);
+        handOver(finishedToken_);
+    }
+
+private:
+    Block block_;
+    const void* finishedToken_;
+};
+
 } // namespace
+
+// Runs the blocks posted to the main queue. It lives on the application's thread,
+// and blocks still queued when the dispatcher goes go with it.
+class QtDispatcher::MainQueue final : public QObject {
+public:
+    MainQueue() { moveToThread(QCoreApplication::instance()->thread()); }
+
+    bool event(QEvent* event) override
+    {
+        // Taken over before even its type is read; for any other event it is nothing.
+        takeOver(event);
+        if (event->type() != BlockEvent::type()) {
+            return QObject::event(event);
+        }
+        static_cast<BlockEvent*>(event)->run();
+        return true;
+    }
+};
 
 class QtDispatcher::QtTimer final : public Timer, public std::enable_shared_from_this<QtTimer> {
 public:
@@ -90,14 +150,14 @@ private:
     QTimer timer_;
 };
 
-QtDispatcher::QtDispatcher() : pool_(std::make_unique<QThreadPool>())
+QtDispatcher::QtDispatcher() : mainQueue_(std::make_unique<MainQueue>()), pool_(std::make_unique<QThreadPool>())
 {
     pool_->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
 }
 
 QtDispatcher::~QtDispatcher()
 {
-    pool_->waitForDone();
+    waitForGlobalWork();
     for (const auto& timer : std::set<std::shared_ptr<Timer>>(liveTimers())) {
         timer->invalidate();
     }
@@ -112,7 +172,10 @@ std::shared_ptr<Timer> QtDispatcher::scheduledTimer(double intervalSeconds, bool
 
 void QtDispatcher::asyncMain(Block block)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(block), Qt::QueuedConnection);
+    auto event = std::make_unique<BlockEvent>(std::move(block));
+    handOver(event.get());
+    // The event queue owns a posted event and deletes it once delivered.
+    QCoreApplication::postEvent(mainQueue_.get(), event.release());
 }
 
 void QtDispatcher::asyncAfterMain(double delaySeconds, Block block)
@@ -129,7 +192,10 @@ void QtDispatcher::asyncAfterMain(double delaySeconds, Block block)
 
 void QtDispatcher::asyncGlobal(Block block)
 {
-    pool_->start([block = std::move(block)] { runContained("the global queue", block); });
+    auto runnable = std::make_unique<BlockRunnable>(std::move(block), pool_.get());
+    handOver(runnable.get());
+    // The pool owns a runnable it was given (autoDelete) and deletes it after its run.
+    pool_->start(runnable.release());
 }
 
 bool QtDispatcher::isMainThread() const
@@ -141,11 +207,16 @@ bool QtDispatcher::isMainThread() const
 void QtDispatcher::waitForGlobalWork()
 {
     pool_->waitForDone();
+    takeOver(pool_.get());
 }
 
 bool QtDispatcher::waitForGlobalWork(int milliseconds)
 {
-    return pool_->waitForDone(milliseconds);
+    const bool done = pool_->waitForDone(milliseconds);
+    if (done) {
+        takeOver(pool_.get());
+    }
+    return done;
 }
 
 } // namespace vantrel::dispatch

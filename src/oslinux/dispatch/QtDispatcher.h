@@ -1,6 +1,7 @@
 #pragma once
 // The product's dispatcher: the main run loop is the Qt event loop of the
-// QCoreApplication's thread; the global queue is a bounded QThreadPool.
+// QCoreApplication's thread; the global queue is a bounded QThreadPool. Blocks
+// reach the main queue as events posted to a receiver of the dispatcher's own.
 
 #include "oslinux/dispatch/Dispatch.h"
 
@@ -29,6 +30,8 @@ public:
 
 private:
     class QtTimer;
+    class MainQueue;
+    std::unique_ptr<MainQueue> mainQueue_;
     std::unique_ptr<QThreadPool> pool_;
 };
 

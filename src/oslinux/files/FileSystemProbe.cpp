@@ -34,8 +34,14 @@ std::optional<FileSystemFigures> FileSystemProbe::figuresWithin(const std::files
 {
     std::lock_guard lock(mutex_);
     if (const auto earlier = outstanding_.find(path); earlier != outstanding_.end()) {
-        std::lock_guard answerLock(earlier->second->mutex);
-        if (!earlier->second->done) {
+        // Once its thread has finished, the entry may hold the answer's last share:
+        // settle it under the answer's lock and let the entry go only after unlocking.
+        bool settled = false;
+        {
+            std::lock_guard answerLock(earlier->second->mutex);
+            settled = earlier->second->done;
+        }
+        if (!settled) {
             return std::nullopt;
         }
         outstanding_.erase(earlier);
