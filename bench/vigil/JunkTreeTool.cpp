@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int topFolders = 16;
 
 // What the process holds: its anonymous resident memory (kB, from its status file)
-// and the bytes malloc has handed out and not taken back.
+// and the bytes malloc has handed out and not taken back (large blocks included).
 struct Held {
     long anonymousKiB = 0;
     long long heapBytes = 0;
@@ -44,7 +44,8 @@ Held heldNow()
             held.anonymousKiB = std::atol(line.c_str() + 8);
         }
     }
-    held.heapBytes = static_cast<long long>(mallinfo2().uordblks);
+    const auto heap = mallinfo2();
+    held.heapBytes = static_cast<long long>(heap.uordblks + heap.hblkhd);
     return held;
 }
 
