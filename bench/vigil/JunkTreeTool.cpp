@@ -102,10 +102,7 @@ int main(int argc, char** argv)
     const auto start = Clock::now();
     const auto report = scan(root, threads);
     const double scanSeconds = secondsSince(start);
-    std::int64_t bytes = 0;
-    for (const auto& file : report.files) {
-        bytes += file.fileSize;
-    }
+    const std::int64_t bytes = report.files.totalSize();
     if (action == "scan") {
         const Held after = heldNow();
         const double files = std::max<double>(1, static_cast<double>(report.files.size()));
