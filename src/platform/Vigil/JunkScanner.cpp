@@ -1,5 +1,6 @@
 #include "platform/Vigil/JunkScanner.h"
 
+#include "oslinux/files/MemoryAdvice.h"
 #include "platform/Vigil/FolderQueue.h"
 #include "platform/Vigil/JunkFolderCheck.h"
 
@@ -197,6 +198,8 @@ ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions optio
     }
     auto report = scan.run();
     report.refusedFolders = std::move(refused);
+    // The threads' own lists are joined into one and gone: the agent keeps only that one.
+    os::returnFreedMemory();
     return report;
 }
 
