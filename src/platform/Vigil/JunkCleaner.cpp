@@ -136,7 +136,8 @@ public:
         FolderPlan* previous = nullptr;
         for (auto file = files.begin(); file != files.end(); ++file) {
             const std::uint32_t folder = (*file).folder;
-            if (folder == noFolder) {
+            // A file in no folder of the list (one that names a folder of another list) is nobody's to delete.
+            if (folder >= plans_.size()) {
                 ++report_.keptChanged;
                 previous = nullptr;
                 continue;

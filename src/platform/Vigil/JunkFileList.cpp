@@ -61,13 +61,14 @@ FileModel JunkFileList::Iterator::operator*() const
     FileModel model{.fileSize = file.size,
                     .name = std::string_view(list_->names_.data() + nameOffset_),
                     .folder = folder,
-                    .identity = os::FileIdentity{.device = folder == noFolder ? 0 : list_->folders_[folder].device,
-                                                 .inode = file.inode,
-                                                 .size = file.size,
-                                                 .modifiedSeconds = file.modifiedSeconds,
-                                                 .modifiedNanoseconds = file.modifiedNanoseconds,
-                                                 .changedSeconds = file.changedSeconds,
-                                                 .changedNanoseconds = file.changedNanoseconds}};
+                    .identity =
+                        os::FileIdentity{.device = folder < list_->folders_.size() ? list_->folders_[folder].device : 0,
+                                         .inode = file.inode,
+                                         .size = file.size,
+                                         .modifiedSeconds = file.modifiedSeconds,
+                                         .modifiedNanoseconds = file.modifiedNanoseconds,
+                                         .changedSeconds = file.changedSeconds,
+                                         .changedNanoseconds = file.changedNanoseconds}};
     return model;
 }
 
@@ -198,7 +199,7 @@ std::filesystem::path JunkFileList::folderPath(std::uint32_t folder) const
 
 std::filesystem::path JunkFileList::path(const FileModel& file) const
 {
-    if (file.folder == noFolder) {
+    if (file.folder >= folders_.size()) {
         return std::filesystem::path(file.name);
     }
     return folderPath(file.folder) / file.name;

@@ -82,7 +82,7 @@ public:
     // The scanned folder `folder` lies in (itself for a scanned folder).
     std::uint32_t scannedFolderOf(std::uint32_t folder) const;
     std::filesystem::path folderPath(std::uint32_t folder) const;
-    // The file's path; its name alone for a file in no folder.
+    // The file's path; its name alone for a file in no folder of this list.
     std::filesystem::path path(const FileModel& file) const;
 
     // The bytes the list holds on the heap, its spare room included.
