@@ -1,6 +1,7 @@
 // The junk scan and clean as a command, for timing against du and rm:
 //   vigil_junk_tree generate <folder> [files] [folders]   lays out a test tree
-//   vigil_junk_tree scan <folder> [threads]               prints files and bytes
+//   vigil_junk_tree scan <folder> [threads]               prints files and bytes, and what the
+//                                                         held result costs per file
 //   vigil_junk_tree clean <folder> [threads]              scans, then deletes every file; exits 1 unless
 //                                                         it found files and deleted every one
 // The tree is uneven on purpose: top-level folder k holds k+1 shares of the
@@ -9,8 +10,11 @@
 #include "platform/Vigil/JunkCleaner.h"
 #include "platform/Vigil/JunkScanner.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,27 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int topFolders = 16;
+
+// What the process holds: its anonymous resident memory (kB, from its status file)
+// and the bytes malloc has handed out and not taken back (large blocks included).
+struct Held {
+    long anonymousKiB = 0;
+    long long heapBytes = 0;
+};
+
+Held heldNow()
+{
+    Held held;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("RssAnon:")) {
+            held.anonymousKiB = std::atol(line.c_str() + 8);
+        }
+    }
+    const auto heap = mallinfo2();
+    held.heapBytes = static_cast<long long>(heap.uordblks + heap.hblkhd);
+    return held;
+}
 
 double secondsSince(Clock::time_point start)
 {
@@ -74,16 +99,19 @@ int main(int argc, char** argv)
         return generate(root, number(3, 200000), number(4, 10000));
     }
     const auto threads = static_cast<unsigned>(number(3, 0));
+    const Held before = heldNow();
     const auto start = Clock::now();
     const auto report = scan(root, threads);
     const double scanSeconds = secondsSince(start);
-    std::int64_t bytes = 0;
-    for (const auto& file : report.files) {
-        bytes += file.fileSize;
-    }
+    const std::int64_t bytes = report.files.totalSize();
     if (action == "scan") {
+        const Held after = heldNow();
+        const double files = std::max<double>(1, static_cast<double>(report.files.size()));
         std::printf("%zu files, %lld bytes (%.3f s)\n", report.files.size(), static_cast<long long>(bytes),
                     scanSeconds);
+        std::printf("held: %.0f bytes per file in use on the heap, %.0f bytes per file of anonymous memory\n",
+                    static_cast<double>(after.heapBytes - before.heapBytes) / files,
+                    static_cast<double>(after.anonymousKiB - before.anonymousKiB) * 1024 / files);
         return 0;
     }
     if (action == "clean") {

@@ -17,7 +17,6 @@
 namespace vantrel::cli {
 namespace {
 
-using vigil::FileModel;
 using vigil::JunkFileScanService;
 
 struct FolderTotal {
@@ -29,7 +28,7 @@ struct FolderTotal {
 
 struct Scan {
     std::vector<FolderTotal> folders; // every junk folder, in order, found junk or not
-    std::vector<FileModel> files;
+    vigil::JunkFileList files;
     std::size_t totalFiles = 0;
     std::int64_t totalBytes = 0;
 };
@@ -62,13 +61,22 @@ Scan scanUserJunk()
             found->second->refusal = std::move(refused.reason);
         }
     }
+    // Counted per scanned folder first: a path per file would cost more than the files.
+    std::map<std::uint32_t, FolderTotal> byScannedFolder;
     for (const auto& file : scan.files) {
-        if (auto found = byFolder.find(file.scannedFolder()); found != byFolder.end()) {
-            ++found->second->files;
-            found->second->bytes += file.fileSize;
+        if (file.folder != vigil::noFolder) {
+            auto& total = byScannedFolder[scan.files.scannedFolderOf(file.folder)];
+            ++total.files;
+            total.bytes += file.fileSize;
         }
         ++scan.totalFiles;
         scan.totalBytes += file.fileSize;
+    }
+    for (const auto& [folder, counted] : byScannedFolder) {
+        if (auto found = byFolder.find(scan.files.folderPath(folder)); found != byFolder.end()) {
+            found->second->files += counted.files;
+            found->second->bytes += counted.bytes;
+        }
     }
     return scan;
 }

@@ -1,7 +1,5 @@
 #include "classic/ClassicPanelState.h"
 
-#include <numeric>
-
 namespace vantrel::classic {
 
 ClassicPanelState& ClassicPanelState::shared()
@@ -10,10 +8,9 @@ ClassicPanelState& ClassicPanelState::shared()
     return state;
 }
 
-std::int64_t totalSize(const std::vector<vigil::FileModel>& files)
+std::int64_t totalSize(const vigil::JunkFileList& files)
 {
-    return std::accumulate(files.begin(), files.end(), std::int64_t{0},
-                           [](std::int64_t sum, const vigil::FileModel& file) { return sum + file.fileSize; });
+    return files.totalSize();
 }
 
 } // namespace vantrel::classic

@@ -3,11 +3,10 @@
 // memory percent last put on the gauge and the junk files of the last completed
 // scan, so that a panel opening again starts from them. Main thread only.
 
-#include "platform/Vigil/FileModel.h"
+#include "platform/Vigil/JunkFileList.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace vantrel::classic {
 
@@ -15,8 +14,7 @@ struct ClassicPanelState {
     int lastMemoryPercent = 0;
     // Shared and never changed in place: a clean running on a worker keeps the
     // list it was handed while a new scan result replaces this one.
-    std::shared_ptr<const std::vector<vigil::FileModel>> junkFileList =
-        std::make_shared<const std::vector<vigil::FileModel>>();
+    std::shared_ptr<const vigil::JunkFileList> junkFileList = std::make_shared<const vigil::JunkFileList>();
     // A scan asked for and not yet answered: opening the panel again waits for
     // its answer instead of starting a second walk over the same folders.
     bool scanRunning = false;
@@ -29,6 +27,6 @@ struct ClassicPanelState {
 };
 
 // The sum of the files' sizes in bytes.
-std::int64_t totalSize(const std::vector<vigil::FileModel>& files);
+std::int64_t totalSize(const vigil::JunkFileList& files);
 
 } // namespace vantrel::classic

@@ -87,7 +87,7 @@ ClassicPanelServices withDefaults(ClassicPanelServices services)
         };
     }
     if (!services.cleanJunkFile) {
-        services.cleanJunkFile = [](const std::vector<vigil::FileModel>& files) {
+        services.cleanJunkFile = [](const vigil::JunkFileList& files) {
             return vigil::JunkFileScanService::cleanJunkFile(files, dispatch::current().stopToken());
         };
     }
@@ -395,23 +395,23 @@ void PopupMenuViewController::startJunkScan()
     }
     services_.log(LogLevel::debug, kStartScanLog);
     state.scanRunning = true;
-    services_.scanJunkFile(scanURLs(), [self = self_.handle(), state = &state](std::vector<vigil::FileModel> files) {
+    services_.scanJunkFile(scanURLs(), [self = self_.handle(), state = &state](vigil::JunkFileList files) {
         dispatch::current().asyncMain([self, state, files = std::move(files)]() mutable {
             if (PopupMenuViewController* controller = self.lock()) {
                 controller->junkScanFinished(std::move(files));
             } else {
                 state->scanRunning = false;
-                state->junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(std::move(files));
+                state->junkFileList = std::make_shared<const vigil::JunkFileList>(std::move(files));
             }
         });
     });
 }
 
-void PopupMenuViewController::junkScanFinished(std::vector<vigil::FileModel> files)
+void PopupMenuViewController::junkScanFinished(vigil::JunkFileList files)
 {
     ClassicPanelState& state = *services_.state;
     state.scanRunning = false;
-    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(std::move(files));
+    state.junkFileList = std::make_shared<const vigil::JunkFileList>(std::move(files));
     const std::int64_t total = totalSize(*state.junkFileList);
     services_.log(LogLevel::debug, kScanDoneLog);
     setJunkFilesText(figures::storageText(total));

@@ -44,7 +44,7 @@ struct ClassicPanelServices {
     std::function<std::optional<double>()> getRamPercent;
     std::function<void(vigil::RAMService::FreeUpRamFinish)> freeUpRam;
     std::function<void(std::vector<std::string> urls, vigil::JunkFileScanService::ScanFinish)> scanJunkFile;
-    std::function<CleanResult(const std::vector<vigil::FileModel>&)> cleanJunkFile;
+    std::function<CleanResult(const vigil::JunkFileList&)> cleanJunkFile;
     std::function<std::vector<std::string>()> junkFolderURLs; // default: the user's own junk folders
     std::function<bool()> loadUIConfiguration;                // default: none handed over; the agent hands its loader
     std::function<void(LogLevel, const std::string&)> log;    // default: the logging service
@@ -68,7 +68,7 @@ public:
     // The junk card: the total held, or a scan when none is held.
     void updateJunkFilesCard();
     // A scan's result, on the main thread.
-    void junkScanFinished(std::vector<vigil::FileModel> files);
+    void junkScanFinished(vigil::JunkFileList files);
 
     // Button actions; each takes the button clicked.
     void cleanMemoryAction(QAbstractButton& sender);

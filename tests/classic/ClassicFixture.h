@@ -56,7 +56,7 @@ protected:
                 log.push_back("scan " + (urls.empty() ? std::string() : urls.front()));
                 scanFinish = std::move(finish);
             };
-            services.cleanJunkFile = [this](const std::vector<vigil::FileModel>& files) {
+            services.cleanJunkFile = [this](const vigil::JunkFileList& files) {
                 log.push_back("clean " + std::to_string(files.size()) + " files");
                 return cleanResult;
             };
@@ -69,11 +69,11 @@ protected:
         return std::make_unique<classic::PopupMenuViewController>(services());
     }
 
-    static std::vector<vigil::FileModel> filesOfSizes(std::initializer_list<std::int64_t> sizes)
+    static vigil::JunkFileList filesOfSizes(std::initializer_list<std::int64_t> sizes)
     {
-        std::vector<vigil::FileModel> files;
+        vigil::JunkFileList files;
         for (const auto size : sizes) {
-            files.push_back(vigil::FileModel{.fileSize = size});
+            files.addFile(vigil::noFolder, "", {.size = size});
         }
         return files;
     }

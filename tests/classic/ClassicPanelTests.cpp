@@ -136,7 +136,7 @@ TEST_F(ClassicPanel, ReleaseShowsZeroCallsTheLibraryLaterAndReadsEveryTwoSeconds
 // the release ends; then one 2-second timer reads again.
 TEST_F(ClassicPanel, ReleaseKeepsItsZeroThroughACleanEndingAndAnEarlierReading)
 {
-    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(filesOfSizes({10}));
+    state.junkFileList = std::make_shared<const vigil::JunkFileList>(filesOfSizes({10}));
     auto controller = makeController();
     controller->viewWillAppear();
     const auto& ui = controller->outlets();
@@ -220,7 +220,7 @@ TEST_F(ClassicPanel, DarkModeMakesTheEffectViewTransparent)
 
 TEST_F(ClassicPanel, HeldFilesShowTheirTotalAtOnceAndAnEmptyScanShowsZeroWithTheButtonEnabled)
 {
-    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(filesOfSizes({1000000, 500000}));
+    state.junkFileList = std::make_shared<const vigil::JunkFileList>(filesOfSizes({1000000, 500000}));
     auto controller = makeController();
     controller->viewWillAppear();
     const auto& ui = controller->outlets();
@@ -231,7 +231,7 @@ TEST_F(ClassicPanel, HeldFilesShowTheirTotalAtOnceAndAnEmptyScanShowsZeroWithThe
     EXPECT_EQ(QAccessible::queryAccessibleInterface(ui.junkFilesLabel)->text(QAccessible::Name).toStdString(),
               "1.5 MB");
 
-    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>();
+    state.junkFileList = std::make_shared<const vigil::JunkFileList>();
     controller->viewWillDisappear();
     controller->viewWillAppear();
     ASSERT_TRUE(scanFinish);
@@ -263,7 +263,7 @@ TEST_F(ClassicPanel, APanelClosedDuringAScanReceivesItsResultAndAReopeningStarts
 
 TEST_F(ClassicPanel, CleanShowsItsStepsReportsBothEventsAndRescans)
 {
-    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(filesOfSizes({4000, 1000}));
+    state.junkFileList = std::make_shared<const vigil::JunkFileList>(filesOfSizes({4000, 1000}));
     auto controller = makeController();
     controller->viewWillAppear();
     const auto& ui = controller->outlets();
@@ -324,7 +324,7 @@ TEST_F(ClassicPanel, FailedCleanLeavesTheButtonDisabledLogsTheMessageAndDoesNotR
 
 TEST_F(ClassicPanel, AReopeningWhileACleanRunsKeepsTheCardCleaning)
 {
-    state.junkFileList = std::make_shared<const std::vector<vigil::FileModel>>(filesOfSizes({10}));
+    state.junkFileList = std::make_shared<const vigil::JunkFileList>(filesOfSizes({10}));
     auto controller = makeController();
     controller->viewWillAppear();
     controller->outlets().junkFilesCleanButton->click();

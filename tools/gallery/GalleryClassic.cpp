@@ -13,8 +13,9 @@ namespace gallery {
 GalleryClassic::GalleryClassic(QWidget& parent, bool dark, const std::filesystem::path& settingsFolder)
 {
     state_.lastMemoryPercent = 63;
-    state_.junkFileList = std::make_shared<const std::vector<vantrel::vigil::FileModel>>(
-        std::vector<vantrel::vigil::FileModel>{vantrel::vigil::FileModel{.fileSize = 1240000000}});
+    vantrel::vigil::JunkFileList junk;
+    junk.addFile(vantrel::vigil::noFolder, "", {.size = 1240000000});
+    state_.junkFileList = std::make_shared<const vantrel::vigil::JunkFileList>(std::move(junk));
 
     vantrel::classic::ClassicPanelServices services;
     services.reportUsageEvent = [](std::string_view, std::string_view, std::string_view) {};
@@ -22,7 +23,7 @@ GalleryClassic::GalleryClassic(QWidget& parent, bool dark, const std::filesystem
     services.getRamPercent = [] { return std::optional<double>(0.63); };
     services.freeUpRam = [](vantrel::vigil::RAMService::FreeUpRamFinish) {};
     services.scanJunkFile = [](std::vector<std::string>, vantrel::vigil::JunkFileScanService::ScanFinish) {};
-    services.cleanJunkFile = [](const std::vector<vantrel::vigil::FileModel>&) {
+    services.cleanJunkFile = [](const vantrel::vigil::JunkFileList&) {
         return vantrel::classic::CleanResult{vantrel::vigil::JunkFileScanService::DeleteStatus::completed, ""};
     };
     services.junkFolderURLs = [] { return std::vector<std::string>{}; };

@@ -1,5 +1,6 @@
 #include "oslinux/files/MemoryAdvice.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -31,6 +32,11 @@ void prepareForFilling(void* address, std::size_t bytes)
     advise(firstHuge, lastHuge, MADV_HUGEPAGE);
     advise(start & ~(smallPage - 1), firstHuge, MADV_POPULATE_WRITE);
     advise(lastHuge, (stop + smallPage - 1) & ~(smallPage - 1), MADV_POPULATE_WRITE);
+}
+
+void returnFreedMemory()
+{
+    ::malloc_trim(0);
 }
 
 } // namespace vantrel::os

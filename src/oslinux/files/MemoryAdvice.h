@@ -11,4 +11,9 @@ namespace vantrel::os {
 // at its two ends at once. Hints only: ignored where unsupported.
 void prepareForFilling(void* address, std::size_t bytes);
 
+// Gives the pages malloc holds free, in every thread's arena, back to the kernel:
+// after a burst of work on several threads has freed tens of megabytes, a
+// long-running process would otherwise keep them resident.
+void returnFreedMemory();
+
 } // namespace vantrel::os

@@ -7,15 +7,22 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace vantrel::vigil {
 namespace {
 
-// The files and subfolders of one scanned folder that the clean has to visit.
+// Files of one folder that follow each other in the list.
+struct FileSpan {
+    JunkFileList::Iterator first;
+    std::size_t files = 0;
+};
+
+// The files and subfolders of one folder that the clean has to visit.
 struct FolderPlan {
-    const ScannedFolder* folder = nullptr;
-    std::vector<const FileModel*> files;
+    std::uint32_t folder = noFolder;
+    std::vector<FileSpan> spans;
+    std::size_t files = 0; // in all its spans
     std::vector<FolderPlan*> subfolders;
 };
 
@@ -76,7 +83,7 @@ void count(CleanReport& report, Refusal refusal, std::size_t files)
 // Every file below a folder that is not entered, from its `firstFile` on, is counted with the reason.
 void refuse(CleanReport& report, const FolderPlan& plan, Refusal refusal, std::size_t firstFile = 0)
 {
-    count(report, refusal, plan.files.size() - std::min(firstFile, plan.files.size()));
+    count(report, refusal, plan.files - std::min(firstFile, plan.files));
     for (const FolderPlan* sub : plan.subfolders) {
         refuse(report, *sub, refusal);
     }
@@ -90,27 +97,28 @@ struct HeldFolder {
     os::FileDescriptor handle;
 };
 
-bool standsWhereScanned(const os::FileStatus& status, const ScannedFolder& folder)
+bool standsWhereScanned(const os::FileStatus& status, const JunkFileList& list, std::uint32_t folder)
 {
-    return status.kind == os::EntryKind::directory && status.identity.device == folder.device &&
-           status.identity.inode == folder.inode;
+    return status.kind == os::EntryKind::directory && status.identity.device == list.deviceOf(folder) &&
+           status.identity.inode == list.inodeOf(folder);
 }
 
 // Whether every folder from the scanned one down to `held` still stands where
 // the scan found it. Checked from the top down, so the last look, at the folder's
 // own name in its parent, comes right before the caller's unlink.
-bool chainIsIntact(const HeldFolder& held)
+bool chainIsIntact(const JunkFileList& list, const HeldFolder& held)
 {
     std::error_code error;
+    const std::uint32_t folder = held.plan->folder;
     if (!held.parent) {
-        const auto status = os::statusAtPath(held.plan->folder->name, error);
-        return status && standsWhereScanned(*status, *held.plan->folder);
+        const auto status = os::statusAtPath(std::filesystem::path(list.folderName(folder)), error);
+        return status && standsWhereScanned(*status, list, folder);
     }
-    if (!chainIsIntact(*held.parent)) {
+    if (!chainIsIntact(list, *held.parent)) {
         return false;
     }
-    const auto status = os::statusAt(held.parent->handle, held.plan->folder->name, error);
-    return status && standsWhereScanned(*status, *held.plan->folder);
+    const auto status = os::statusAt(held.parent->handle, list.folderName(folder), error);
+    return status && standsWhereScanned(*status, list, folder);
 }
 
 struct CleanWork {
@@ -122,14 +130,25 @@ constexpr unsigned ownDepthLimit = 64;
 
 class Clean {
 public:
-    Clean(const std::vector<FileModel>& files, CleanOptions options) : options_(std::move(options))
+    Clean(const JunkFileList& files, CleanOptions options)
+        : options_(std::move(options)), list_(files), plans_(files.folderCount())
     {
-        for (const auto& file : files) {
-            if (!file.folder) {
+        FolderPlan* previous = nullptr;
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            const std::uint32_t folder = (*file).folder;
+            // A file in no folder of the list (one that names a folder of another list) is nobody's to delete.
+            if (folder >= plans_.size()) {
                 ++report_.keptChanged;
+                previous = nullptr;
                 continue;
             }
-            planFor(file.folder.get()).files.push_back(&file);
+            FolderPlan& plan = planFor(folder);
+            if (&plan != previous) {
+                plan.spans.push_back(FileSpan{.first = file});
+                previous = &plan;
+            }
+            ++plan.spans.back().files;
+            ++plan.files;
         }
     }
 
@@ -137,7 +156,7 @@ public:
     {
         const JunkFolderCheck check;
         for (FolderPlan* top : scannedFolders_) {
-            auto access = check.open(top->folder->name);
+            auto access = check.open(std::filesystem::path(list_.folderName(top->folder)));
             if (!access.refusal.empty()) {
                 refuse(report_, *top, Refusal::notJunkFolder);
             } else if (!access.allowed()) {
@@ -152,14 +171,13 @@ public:
     }
 
 private:
-    FolderPlan& planFor(const ScannedFolder* folder)
+    FolderPlan& planFor(std::uint32_t folder)
     {
-        auto [found, added] = plans_.try_emplace(folder);
-        FolderPlan& plan = found->second;
-        if (added) {
+        FolderPlan& plan = plans_[folder];
+        if (plan.folder == noFolder) {
             plan.folder = folder;
-            if (folder->parent) {
-                planFor(folder->parent.get()).subfolders.push_back(&plan);
+            if (const std::uint32_t parent = list_.parentOf(folder); parent != noFolder) {
+                planFor(parent).subfolders.push_back(&plan);
             } else {
                 scannedFolders_.push_back(&plan);
             }
@@ -196,24 +214,28 @@ private:
             return;
         }
         // The scanned folder itself may be a mount root; a folder below it may not.
-        const bool mountedOver = status->mountRoot && plan.folder->parent;
-        if (!standsWhereScanned(*status, *plan.folder) || mountedOver) {
+        const bool mountedOver = status->mountRoot && list_.parentOf(plan.folder) != noFolder;
+        if (!standsWhereScanned(*status, list_, plan.folder) || mountedOver) {
             refuse(report, plan, Refusal::changed);
             return;
         }
-        for (std::size_t index = 0; index < plan.files.size(); ++index) {
-            const FileModel& file = *plan.files[index];
-            if (options_.beforeRemoving) {
-                options_.beforeRemoving(file);
-            }
-            if (stopRequested()) {
-                refuse(report, plan, Refusal::stopped, index);
-                return;
-            }
-            // Moved away (or anything on the way renamed) since the last file: nothing more goes here.
-            if (!remove(*held, file, report)) {
-                refuse(report, plan, Refusal::changed, index);
-                return;
+        std::size_t index = 0;
+        for (const FileSpan& span : plan.spans) {
+            auto next = span.first;
+            for (std::size_t inSpan = 0; inSpan < span.files; ++inSpan, ++index, ++next) {
+                const FileModel file = *next;
+                if (options_.beforeRemoving) {
+                    options_.beforeRemoving(file);
+                }
+                if (stopRequested()) {
+                    refuse(report, plan, Refusal::stopped, index);
+                    return;
+                }
+                // Moved away (or anything on the way renamed) since the last file: nothing more goes here.
+                if (!remove(*held, file, report)) {
+                    refuse(report, plan, Refusal::changed, index);
+                    return;
+                }
             }
         }
         for (const FolderPlan* sub : plan.subfolders) {
@@ -221,7 +243,7 @@ private:
                 refuse(report, *sub, Refusal::stopped);
                 continue;
             }
-            auto subHandle = os::openSubfolder(held->handle, sub->folder->name, error);
+            auto subHandle = os::openSubfolder(held->handle, list_.folderName(sub->folder), error);
             if (!subHandle.isOpen()) {
                 refuse(report, *sub, refusalOf(error));
                 continue;
@@ -237,7 +259,7 @@ private:
     }
 
     // False when the folder no longer lies where the scan found it (the file is then not counted).
-    static bool remove(const HeldFolder& folder, const FileModel& file, CleanReport& report)
+    bool remove(const HeldFolder& folder, const FileModel& file, CleanReport& report) const
     {
         std::error_code error;
         const auto status = os::statusAt(folder.handle, file.name, error);
@@ -249,7 +271,7 @@ private:
             ++report.keptChanged;
             return true;
         }
-        if (!chainIsIntact(folder)) {
+        if (!chainIsIntact(list_, folder)) {
             return false;
         }
         if (!os::removeFileAt(folder.handle, file.name, error)) {
@@ -262,8 +284,9 @@ private:
     }
 
     const CleanOptions options_;
+    const JunkFileList& list_;
     CleanReport report_;
-    std::unordered_map<const ScannedFolder*, FolderPlan> plans_;
+    std::vector<FolderPlan> plans_; // one per folder of the list; those with no files stay unplanned
     std::vector<FolderPlan*> scannedFolders_;
     FolderQueue<CleanWork> queue_;
     std::mutex mutex_; // guards report_ while the threads run
@@ -276,7 +299,7 @@ std::string files(std::size_t count)
 
 } // namespace
 
-CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options)
+CleanReport cleanFiles(const JunkFileList& files, CleanOptions options)
 {
     const unsigned threads = workerCount(options.threads);
     return Clean(files, std::move(options)).run(threads);

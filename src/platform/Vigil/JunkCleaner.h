@@ -32,7 +32,7 @@
 // A stop asked for through the options ends the clean between two files; what it
 // did not reach is counted as left.
 
-#include "platform/Vigil/FileModel.h"
+#include "platform/Vigil/JunkFileList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +65,7 @@ struct CleanOptions {
     std::function<void(const FileModel&)> beforeRemoving;
 };
 
-CleanReport cleanFiles(const std::vector<FileModel>& files, CleanOptions options = {});
+CleanReport cleanFiles(const JunkFileList& files, CleanOptions options = {});
 
 // "Deleted 3 files (1.2 MB). Kept 1 file that changed since the scan. ..." (sizes as the
 // panels show them, NSByteCountFormatter's defaults); a stopped clean ends with

@@ -41,13 +41,13 @@ void JunkFileScanService::scanJunkFolders(std::vector<std::string> urls, ReportF
 }
 
 std::pair<JunkFileScanService::DeleteStatus, std::string>
-JunkFileScanService::cleanJunkFile(const std::vector<FileModel>& cleanFiles)
+JunkFileScanService::cleanJunkFile(const JunkFileList& cleanFiles)
 {
     return cleanJunkFile(cleanFiles, std::stop_token());
 }
 
 std::pair<JunkFileScanService::DeleteStatus, std::string>
-JunkFileScanService::cleanJunkFile(const std::vector<FileModel>& cleanFiles, std::stop_token stop)
+JunkFileScanService::cleanJunkFile(const JunkFileList& cleanFiles, std::stop_token stop)
 {
     if (cleanFiles.empty()) {
         return {DeleteStatus::completed, "Nothing to clean."};

@@ -3,7 +3,7 @@
 // Which files count is in JunkRules.h; how the scan and the clean keep to the
 // scanned folders is in JunkScanner.h and JunkCleaner.h.
 
-#include "platform/Vigil/FileModel.h"
+#include "platform/Vigil/JunkFileList.h"
 #include "platform/Vigil/JunkScanner.h"
 
 #include <functional>
@@ -24,7 +24,7 @@ public:
         stopped,         // asked to stop (the agent is quitting) before every file was reached
     };
 
-    using ScanFinish = std::function<void(std::vector<FileModel> files)>;
+    using ScanFinish = std::function<void(JunkFileList files)>;
     using ReportFinish = std::function<void(ScanReport report)>;
 
     // On a worker of the global queue: scans the folders named by `urls` (file
@@ -40,10 +40,9 @@ public:
 
     // Deletes the files of a scan, synchronously; the message says what was
     // deleted and what was kept and why.
-    static std::pair<DeleteStatus, std::string> cleanJunkFile(const std::vector<FileModel>& cleanFiles);
+    static std::pair<DeleteStatus, std::string> cleanJunkFile(const JunkFileList& cleanFiles);
     // The same, ending between two files once `stop` is asked for.
-    static std::pair<DeleteStatus, std::string> cleanJunkFile(const std::vector<FileModel>& cleanFiles,
-                                                              std::stop_token stop);
+    static std::pair<DeleteStatus, std::string> cleanJunkFile(const JunkFileList& cleanFiles, std::stop_token stop);
 
     // The user's junk folders as file URLs, for scanJunkFile.
     static std::vector<std::string> userJunkFolderURLs();

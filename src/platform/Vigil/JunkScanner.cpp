@@ -16,34 +16,8 @@ namespace {
 // whatever its length, so a deep tree cannot exhaust a thread's stack.
 constexpr unsigned ownDepthLimit = 64;
 
-// Found files go into lists that grow in few, large steps over huge pages: at a
-// few hundred thousand files, page faults are a fair share of a scan's time.
-// A small first list keeps small scans small; the next one is large at once.
-constexpr std::size_t firstListCapacity = 4 * 1024;
-constexpr std::size_t largeListCapacity = 256 * 1024;
-
-void growList(std::vector<FileModel>& files, std::size_t capacity)
-{
-    std::vector<FileModel> larger;
-    larger.reserve(capacity);
-    os::prepareForFilling(larger.data(), larger.capacity() * sizeof(FileModel));
-    larger.insert(larger.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
-    files = std::move(larger);
-}
-
-void append(std::vector<FileModel>& files, FileModel file)
-{
-    if (files.size() == files.capacity()) {
-        const std::size_t capacity = files.capacity();
-        growList(files, capacity == 0                  ? firstListCapacity
-                        : capacity < largeListCapacity ? largeListCapacity
-                                                       : capacity * 2);
-    }
-    files.push_back(std::move(file));
-}
-
 struct FolderWork {
-    std::shared_ptr<const ScannedFolder> folder;
+    std::uint32_t folder = noFolder; // in the scan's table of folders
     os::FileDescriptor handle;
     std::uint64_t device = 0; // the scanned folder's file system
     JunkRule rule = JunkRule::everyFile;
@@ -60,13 +34,14 @@ public:
     Scan(unsigned threads, std::stop_token stop) : threads_(threads), stop_(std::move(stop)) {}
 
     // False when the folder is already being scanned (named twice, or reached through a link).
-    bool addScanned(FolderWork work)
+    bool addScanned(const std::filesystem::path& path, const os::FileStatus& status, FolderWork work)
     {
-        const FolderIdentity identity{work.folder->device, work.folder->inode};
+        const FolderIdentity identity{status.identity.device, status.identity.inode};
         if (std::find(scanned_.begin(), scanned_.end(), identity) != scanned_.end()) {
             return false;
         }
         scanned_.push_back(identity);
+        work.folder = folders_.addFolder(noFolder, path.string(), identity.device, identity.inode);
         queue_.add(std::move(work));
         return true;
     }
@@ -76,13 +51,14 @@ public:
     ScanReport run()
     {
         queue_.runOnThreads(threads_, [this] { work(); });
-        return ScanReport{.files = collected(), .unreadableFolders = unreadable_.load()};
+        return ScanReport{.files = JunkFileList::joined(std::move(folders_), found_),
+                          .unreadableFolders = unreadable_.load()};
     }
 
 private:
     void work()
     {
-        std::vector<FileModel> found;
+        JunkFileList found;
         FolderWork next;
         while (queue_.take(next)) {
             if (!stop_.stop_requested()) {
@@ -95,23 +71,6 @@ private:
         if (!found.empty()) {
             found_.push_back(std::move(found));
         }
-    }
-
-    std::vector<FileModel> collected()
-    {
-        if (found_.size() == 1) {
-            return std::move(found_.front());
-        }
-        std::size_t total = 0;
-        for (const auto& list : found_) {
-            total += list.size();
-        }
-        std::vector<FileModel> files;
-        growList(files, total);
-        for (auto& list : found_) {
-            files.insert(files.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
-        }
-        return files;
     }
 
     // Opens a subfolder and checks that it is a folder of the same file system.
@@ -130,15 +89,15 @@ private:
         if (!status || status->identity.device != parent.device || status->mountRoot || isScannedOnItsOwn(*status)) {
             return std::nullopt;
         }
-        auto folder = std::make_shared<ScannedFolder>(ScannedFolder{.parent = parent.folder,
-                                                                    .name = std::string(name),
-                                                                    .device = status->identity.device,
-                                                                    .inode = status->identity.inode});
-        return FolderWork{
-            .folder = std::move(folder), .handle = std::move(handle), .device = parent.device, .rule = parent.rule};
+        std::uint32_t folder = noFolder;
+        {
+            std::lock_guard lock(mutex_);
+            folder = folders_.addFolder(parent.folder, name, status->identity.device, status->identity.inode);
+        }
+        return FolderWork{.folder = folder, .handle = std::move(handle), .device = parent.device, .rule = parent.rule};
     }
 
-    void read(const FolderWork& work, std::vector<FileModel>& found, unsigned depth)
+    void read(const FolderWork& work, JunkFileList& found, unsigned depth)
     {
         std::vector<std::string> ownSubfolders;
         std::error_code error;
@@ -176,10 +135,7 @@ private:
                     status->mountRoot) {
                     return;
                 }
-                append(found, FileModel{.fileSize = status->identity.size,
-                                        .name = std::string(name),
-                                        .folder = work.folder,
-                                        .identity = status->identity});
+                found.addFile(work.folder, name, status->identity);
             },
             error);
         if (!listed && isUnreadable(error)) {
@@ -209,9 +165,10 @@ private:
     const std::stop_token stop_;
     std::vector<FolderIdentity> scanned_; // the scanned folders; set before the threads start
     FolderQueue<FolderWork> queue_;
-    std::mutex mutex_; // guards found_
+    std::mutex mutex_; // guards folders_ and found_
     std::atomic<std::size_t> unreadable_{0};
-    std::vector<std::vector<FileModel>> found_; // one list per thread that found files
+    JunkFileList folders_;            // every folder the scan entered; files refer to them by index
+    std::vector<JunkFileList> found_; // one list of files per thread that found files
 };
 
 } // namespace
@@ -234,16 +191,15 @@ ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions optio
             }
             continue;
         }
-        const auto& identity = access.status.identity;
-        auto scanned = std::make_shared<ScannedFolder>(
-            ScannedFolder{.name = folder.path.string(), .device = identity.device, .inode = identity.inode});
-        scan.addScanned(FolderWork{.folder = std::move(scanned),
-                                   .handle = std::move(access.handle),
-                                   .device = identity.device,
+        scan.addScanned(folder.path, access.status,
+                        FolderWork{.handle = std::move(access.handle),
+                                   .device = access.status.identity.device,
                                    .rule = folder.rule});
     }
     auto report = scan.run();
     report.refusedFolders = std::move(refused);
+    // The threads' own lists are joined into one and gone: the agent keeps only that one.
+    os::returnFreedMemory();
     return report;
 }
 

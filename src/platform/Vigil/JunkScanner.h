@@ -15,7 +15,7 @@
 // with the reason. A folder lying inside another scanned folder, or named twice,
 // is scanned once, on its own and with its own rule.
 
-#include "platform/Vigil/FileModel.h"
+#include "platform/Vigil/JunkFileList.h"
 #include "platform/Vigil/JunkRules.h"
 
 #include <cstddef>
@@ -37,7 +37,7 @@ struct RefusedFolder {
 };
 
 struct ScanReport {
-    std::vector<FileModel> files;
+    JunkFileList files;
     std::size_t unreadableFolders = 0;
     std::vector<RefusedFolder> refusedFolders;
 };

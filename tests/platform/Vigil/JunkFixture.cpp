@@ -32,12 +32,12 @@ JunkHome::JunkHome() : folder_(parentFolder()), roots_(homeRoots(folder_.path())
     std::filesystem::create_directories(outside());
 }
 
-std::vector<vigil::FileModel> JunkHome::scan()
+vigil::JunkFileList JunkHome::scan()
 {
     int calls = 0;
-    std::vector<vigil::FileModel> found;
+    vigil::JunkFileList found;
     vigil::JunkFileScanService::scanJunkFile(vigil::JunkFileScanService::userJunkFolderURLs(),
-                                             [&](std::vector<vigil::FileModel> files) {
+                                             [&](vigil::JunkFileList files) {
                                                  ++calls;
                                                  found = std::move(files);
                                              });
@@ -46,11 +46,11 @@ std::vector<vigil::FileModel> JunkHome::scan()
     return found;
 }
 
-std::set<std::string> JunkHome::relativePaths(const std::vector<vigil::FileModel>& files) const
+std::set<std::string> JunkHome::relativePaths(const vigil::JunkFileList& files) const
 {
     std::set<std::string> paths;
     for (const auto& file : files) {
-        paths.insert(file.path().lexically_relative(root()).string());
+        paths.insert(files.path(file).lexically_relative(root()).string());
     }
     return paths;
 }

@@ -4,7 +4,7 @@
 
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
-#include "platform/Vigil/FileModel.h"
+#include "platform/Vigil/JunkFileList.h"
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
@@ -34,10 +34,10 @@ public:
     }
 
     // The public scan of the user's junk folders, run to its single completion.
-    std::vector<vigil::FileModel> scan();
+    vigil::JunkFileList scan();
 
     // The files' paths relative to the temporary root.
-    std::set<std::string> relativePaths(const std::vector<vigil::FileModel>& files) const;
+    std::set<std::string> relativePaths(const vigil::JunkFileList& files) const;
 
 private:
     TemporaryFolder folder_;

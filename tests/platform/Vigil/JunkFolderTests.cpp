@@ -324,13 +324,10 @@ TEST(JunkFolders, RootCleansOnlyInItsHomeAndTheTemporaryFolders)
     const auto folderStatus = os::statusOf(folder, error);
     const auto fileStatus = os::statusAt(folder, "junk.bin", error);
     ASSERT_TRUE(folderStatus && fileStatus);
-    const vigil::FileModel model{.fileSize = fileStatus->identity.size,
-                                 .name = "junk.bin",
-                                 .folder = std::make_shared<const vigil::ScannedFolder>(
-                                     vigil::ScannedFolder{.name = elsewhere.string(),
-                                                          .device = folderStatus->identity.device,
-                                                          .inode = folderStatus->identity.inode}),
-                                 .identity = fileStatus->identity};
-    EXPECT_EQ(vigil::cleanFiles({model}).keptRefused, 1u);
+    vigil::JunkFileList files;
+    const auto top = files.addFolder(vigil::noFolder, elsewhere.string(), folderStatus->identity.device,
+                                     folderStatus->identity.inode);
+    files.addFile(top, "junk.bin", fileStatus->identity);
+    EXPECT_EQ(vigil::cleanFiles(files).keptRefused, 1u);
     EXPECT_TRUE(fs::exists(file));
 }
