@@ -38,6 +38,16 @@ QApplication& application()
     return instance;
 }
 
+// A dashboard's services that report nothing and open nothing.
+vantrel::panel::PopupMenuServices quietServices(IgnoringWorkspace& workspace, vantrel::panel::LastFigureTexts& texts)
+{
+    vantrel::panel::PopupMenuServices services;
+    services.reportUsageEvent = [](std::string_view, std::string_view, std::string_view) {};
+    services.workspace = &workspace;
+    services.lastFigureTexts = &texts;
+    return services;
+}
+
 void BM_MetricsTick(benchmark::State& state)
 {
     vantrel::metrics::System system;
@@ -55,10 +65,7 @@ void BM_DashboardRefresh(benchmark::State& state)
     const vantrel::dispatch::ScopedDispatcher installed(clock);
     IgnoringWorkspace workspace;
     vantrel::panel::LastFigureTexts texts;
-    vantrel::panel::PopupMenuServices services;
-    services.reportUsageEvent = [](std::string_view, std::string_view, std::string_view) {};
-    services.workspace = &workspace;
-    services.lastFigureTexts = &texts;
+    auto services = quietServices(workspace, texts);
     vantrel::panel::PlinthPopupMenuViewController controller(std::move(services));
     controller.viewWillAppear();
     for (auto _ : state) {
@@ -78,10 +85,7 @@ void BM_ReleaseClickToBusyAndCompletionToEnabled(benchmark::State& state)
     IgnoringWorkspace workspace;
     vantrel::panel::LastFigureTexts texts;
     vantrel::vigil::RAMService::FreeUpRamFinish finish;
-    vantrel::panel::PopupMenuServices services;
-    services.reportUsageEvent = [](std::string_view, std::string_view, std::string_view) {};
-    services.workspace = &workspace;
-    services.lastFigureTexts = &texts;
+    auto services = quietServices(workspace, texts);
     services.freeUpRam = [&finish](vantrel::vigil::RAMService::FreeUpRamFinish callback) { finish = callback; };
     vantrel::panel::PlinthPopupMenuViewController controller(std::move(services));
     controller.viewWillAppear();
@@ -137,10 +141,7 @@ void BM_OpenCloseAnonymousMemory(benchmark::State& state)
     const vantrel::dispatch::ScopedDispatcher installed(clock);
     IgnoringWorkspace workspace;
     vantrel::panel::LastFigureTexts texts;
-    vantrel::panel::PopupMenuServices services;
-    services.reportUsageEvent = [](std::string_view, std::string_view, std::string_view) {};
-    services.workspace = &workspace;
-    services.lastFigureTexts = &texts;
+    auto services = quietServices(workspace, texts);
     vantrel::panel::PlinthPopupMenuViewController controller(std::move(services));
     QImage canvas;
     int openings = 0;

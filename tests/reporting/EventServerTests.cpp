@@ -249,5 +249,6 @@ TEST_F(EventServerTest, AThousandReportsAtOnceAllLandOnOneNetworkThread)
     const auto replies = log.linesContaining("logInfo(_:)");
     EXPECT_EQ(replies.size(), reports);
     EXPECT_EQ(log.linesContaining("[vantrel-network]").size(), reports) << "no reply is handled on the main thread";
-    EXPECT_TRUE(log.linesContaining("\"error\"").empty());
+    const auto errors = log.linesContaining("\"error\"");
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error replies, the first: " << errors.front();
 }
