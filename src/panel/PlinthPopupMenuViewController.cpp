@@ -111,8 +111,8 @@ void PlinthPopupMenuViewController::viewWillAppear()
     services_.figures->startNetworkMonitor(
         [self = self_.handle(), texts](double downloadRate, const std::optional<std::string>& downloadText,
                                        double uploadRate, const std::optional<std::string>& uploadText) {
-            const std::string download = downloadText.value_or("0 KB/s");
-            const std::string upload = uploadText.value_or("0 KB/s");
+            const std::string download = downloadText.value_or(std::string(figures::kInitialRateText));
+            const std::string upload = uploadText.value_or(std::string(figures::kInitialRateText));
             texts->setNetworkTexts(download, upload);
             dispatch::current().asyncMain([self, download, upload, downloadRate, uploadRate] {
                 if (PlinthPopupMenuViewController* controller = self.lock()) {

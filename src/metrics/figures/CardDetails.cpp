@@ -108,11 +108,6 @@ std::vector<ProcessCPU> busiestProcesses(const std::vector<os::ProcessRecord>& p
 
 CardDetailsSampler::CardDetailsSampler(Clock clock) : clock_(std::move(clock)) {}
 
-CardDetailsSampler::Clock CardDetailsSampler::steadyClock()
-{
-    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-}
-
 void CardDetailsSampler::sample(Card card, CardDetails& details)
 {
     switch (card) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "metrics/figures/SteadyClock.h"
 // What stands behind each dashboard card, for the detail popup and for
 // `snapshot --detail`: the processors one by one and the processes using most
 // CPU, the rates of each counted interface, every drive, and the processes
@@ -105,8 +107,6 @@ public:
     // first reading of a card has no interval yet: its rates and shares wait
     // for the second.
     void sample(Card card, CardDetails& details);
-
-    static Clock steadyClock();
 
 private:
     void sampleCPU(CardDetails& details);

@@ -5,6 +5,7 @@
 
 #include "metrics/MemoryFigures.h"
 #include "metrics/VolumeInfo.h"
+#include "metrics/figures/FigureTexts.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,8 +38,8 @@ struct StorageFigures {
 struct NetworkFigures {
     double downloadRate = 0.0;
     double uploadRate = 0.0;
-    std::string downloadText = "0 KB/s";
-    std::string uploadText = "0 KB/s";
+    std::string downloadText{kInitialRateText};
+    std::string uploadText{kInitialRateText};
 };
 
 struct DashboardFigures {

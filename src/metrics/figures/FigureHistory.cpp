@@ -29,11 +29,6 @@ double figureOf(const HistorySample& sample, HistoryFigure figure)
 
 FigureHistory::FigureHistory(Clock clock) : clock_(std::move(clock)) {}
 
-FigureHistory::Clock FigureHistory::steadyClock()
-{
-    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-}
-
 void FigureHistory::recordNow(HistorySample sample)
 {
     sample.time = now();

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "metrics/figures/SteadyClock.h"
 // The dashboard's figures over the last ten minutes, for the graphs in the card
 // details: kept only from readings the agent takes anyway (the open panel, the
 // live tray figure, or the history switch's own 2-second reading), so a time
@@ -37,7 +39,6 @@ public:
     using Clock = std::function<double()>;
 
     explicit FigureHistory(Clock clock = steadyClock());
-    static Clock steadyClock();
 
     // The history's clock: what a sample's time and the graphs' "now" are read from.
     double now() const { return clock_(); }

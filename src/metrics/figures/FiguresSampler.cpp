@@ -7,11 +7,6 @@
 
 namespace vantrel::figures {
 
-FiguresSampler::Clock FiguresSampler::steadyClock()
-{
-    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-}
-
 FiguresSampler::FiguresSampler(Clock clock) : clock_(std::move(clock)) {}
 
 void FiguresSampler::takeBaseReadings()

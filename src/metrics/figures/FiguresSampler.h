@@ -1,4 +1,6 @@
 #pragma once
+
+#include "metrics/figures/SteadyClock.h"
 // The one sampler of the dashboard's figures: the snapshot command, the
 // dashboard, the live tray icon and the history switch each make an instance of
 // their own and take from it what they show. Each interval figure (CPU load,
@@ -25,8 +27,6 @@ public:
     using Clock = std::function<double()>;
 
     explicit FiguresSampler(Clock clock = steadyClock());
-
-    static Clock steadyClock();
 
     // Takes the base of the interval figures now: the CPU counters and the
     // network totals. Without it the first CPU load covers the time since boot
