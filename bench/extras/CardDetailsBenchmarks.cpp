@@ -3,6 +3,10 @@
 // machine's real /proc.
 
 #include "metrics/BatteryStatus.h"
+#include "metrics/PeripheralBatteries.h"
+#include "metrics/Sensors.h"
+#include "oslinux/files/OsRoot.h"
+#include "oslinux/kernel/ProcessTableReader.h"
 #include "metrics/System.h"
 #include "metrics/figures/FigureHistory.h"
 #include "oslinux/kernel/DiskStatistics.h"
@@ -89,5 +93,57 @@ void historyRuns(benchmark::State& state)
     }
 }
 BENCHMARK(historyRuns);
+
+// The sensors of a card tick: a kept reader re-reads only the inputs it found
+// (range 1), a fresh one lists the chips first (range 0, the first tick of a
+// showing). The trees are the tests' copies of real machines: this bench reads
+// them from a plain file system, whose reads cost about what sysfs's do.
+void sensorsRead(benchmark::State& state)
+{
+    const auto machine = state.range(0) == 0 ? "intel-laptop" : "amd-desktop";
+    const vantrel::os::ScopedRoots roots({.system = std::string(VANTREL_METRICS_FIXTURES) + "/sensors/" + machine});
+    vantrel::metrics::SensorReader kept;
+    for (auto _ : state) {
+        if (state.range(1) == 0) {
+            vantrel::metrics::SensorReader fresh;
+            benchmark::DoNotOptimize(fresh.read());
+        } else {
+            benchmark::DoNotOptimize(kept.read());
+        }
+    }
+    state.SetLabel(std::string(machine) + (state.range(1) == 0 ? " first tick" : " kept reader"));
+}
+BENCHMARK(sensorsRead)->ArgsProduct({{0, 1}, {0, 1}});
+
+// The power supplies of a laptop with a mouse, a keyboard and a game controller,
+// read and split into the machine's battery and the devices' own.
+void peripheralBatteriesRead(benchmark::State& state)
+{
+    const vantrel::os::ScopedRoots roots({.system = std::string(VANTREL_METRICS_FIXTURES) + "/batteries/peripherals"});
+    for (auto _ : state) {
+        const auto supplies = vantrel::os::readPowerSupplies();
+        benchmark::DoNotOptimize(vantrel::metrics::batteryStatus(supplies));
+        benchmark::DoNotOptimize(vantrel::metrics::peripheralBatteries(supplies));
+    }
+}
+BENCHMARK(peripheralBatteriesRead);
+
+// Every readable /proc/PID/io of this machine, and the ranking with the names of
+// the five busiest: what the storage card's tick adds for its disk users.
+void processIORead(benchmark::State& state)
+{
+    vantrel::os::ProcessTableReader reader;
+    std::vector<vantrel::os::ProcessIORecord> previous;
+    std::vector<vantrel::os::ProcessIORecord> current;
+    reader.readInputOutput(previous);
+    for (auto _ : state) {
+        reader.readInputOutput(current);
+        benchmark::DoNotOptimize(vantrel::figures::busiestDiskProcesses(
+            previous, current, 2.0, [&reader](std::int32_t pid) { return reader.processName(pid); }));
+        std::swap(previous, current);
+    }
+    state.counters["processes"] = static_cast<double>(previous.size());
+}
+BENCHMARK(processIORead);
 
 } // namespace

@@ -15,6 +15,22 @@ constexpr auto recordHistoryKey = "RecordHistory";
 constexpr auto usageEventsKey = "UsageEvents";
 
 constexpr auto popoverPositionKey = "PopoverPosition";
+constexpr auto alertsKey = "Alerts";
+
+const char* thresholdKey(AlertKind kind)
+{
+    switch (kind) {
+    case AlertKind::batteryLow:
+        return "AlertBatteryPercent";
+    case AlertKind::processorHot:
+        return "AlertCpuCelsius";
+    case AlertKind::memoryPressure:
+        return "AlertMemoryPressurePercent";
+    case AlertKind::storageFull:
+        break;
+    }
+    return "AlertStorageUsedPercent";
+}
 
 QString readText(const char* key)
 {
@@ -85,6 +101,39 @@ bool AgentSettings::usageEvents()
 std::optional<os::SettingsWriteFailure> AgentSettings::setUsageEvents(bool on)
 {
     return writeSwitch(usageEventsKey, on);
+}
+
+bool AgentSettings::alerts()
+{
+    return readSwitch(alertsKey, false);
+}
+
+std::optional<os::SettingsWriteFailure> AgentSettings::setAlerts(bool on)
+{
+    return writeSwitch(alertsKey, on);
+}
+
+AlertThresholds AgentSettings::alertThresholds()
+{
+    AlertThresholds thresholds;
+    const auto read = [](AlertKind kind, double& value) {
+        bool number = false;
+        const double stored = readText(thresholdKey(kind)).toDouble(&number);
+        if (number && alertThresholdAccepted(kind, stored)) {
+            value = stored;
+        }
+    };
+    read(AlertKind::batteryLow, thresholds.batteryPercent);
+    read(AlertKind::processorHot, thresholds.processorCelsius);
+    read(AlertKind::memoryPressure, thresholds.memoryPressurePercent);
+    read(AlertKind::storageFull, thresholds.storageUsedPercent);
+    return thresholds;
+}
+
+std::optional<os::SettingsWriteFailure> AgentSettings::setAlertThreshold(AlertKind kind, double value)
+{
+    return os::writeSettingText(plinth::PlinthKitSettings::filePath(), thresholdKey(kind),
+                                QString::number(value).toStdString());
 }
 
 PopoverPosition AgentSettings::popoverPosition()

@@ -6,11 +6,15 @@
 //   RecordHistory     true: the figures' history is recorded while the panel is closed too; default false
 //   UsageEvents       true: usage events go to the event server; default true. False
 //                     sends nothing at all, from the panels, the reminder or report-event.
+//   Alerts            true: a notification when a figure stays past its line; default false
+//   AlertBatteryPercent, AlertCpuCelsius, AlertMemoryPressurePercent, AlertStorageUsedPercent
+//                     the lines (FigureAlerts.h gives the defaults)
 //   PopoverPosition   where the popover opens when the tray does not say where the
 //                     icon is: auto (default), top-left, top-right, bottom-left, bottom-right
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
 // running agent through the settings-changed notification below.
 
+#include "app/AlertThresholds.h"
 #include "app/PopoverPlacement.h"
 #include "oslinux/files/SettingsFileWrite.h"
 
@@ -32,6 +36,12 @@ struct AgentSettings {
 
     static bool usageEvents();
     static std::optional<os::SettingsWriteFailure> setUsageEvents(bool on);
+
+    static bool alerts();
+    static std::optional<os::SettingsWriteFailure> setAlerts(bool on);
+    // A line that is missing or no number in its range keeps its default.
+    static AlertThresholds alertThresholds();
+    static std::optional<os::SettingsWriteFailure> setAlertThreshold(AlertKind kind, double value);
 
     // Read at every show: a change reaches a running agent at the next press.
     static PopoverPosition popoverPosition();

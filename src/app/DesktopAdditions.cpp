@@ -1,6 +1,8 @@
 #include "app/DesktopAdditions.h"
 
 #include "app/AgentSettings.h"
+#include "app/FigureAlerts.h"
+#include "metrics/figures/SteadyClock.h"
 #include "app/HistoryRecorder.h"
 #include "app/LiveStatusIcon.h"
 #include "app/LowSpaceNotification.h"
@@ -59,6 +61,36 @@ void DesktopAdditions::applySettings()
         }
     } else {
         historyRecorder_.reset();
+    }
+    if (AgentSettings::alerts()) {
+        if (!alertWatch_) {
+            alertNotifications_ = std::make_unique<os::DesktopNotifications>();
+            alertWatch_ = std::make_unique<AlertWatch>(
+                AlertWatch::systemReadings(),
+                [this](const Alert& alert) { showAlertNotification(*alertNotifications_, alert, reportUsageEvent_); },
+                figures::steadyClock(), AgentSettings::alertThresholds());
+        } else {
+            alertWatch_->setThresholds(AgentSettings::alertThresholds());
+        }
+    } else {
+        alertWatch_.reset();
+        alertNotifications_.reset();
+    }
+    connectAlerts();
+}
+
+void DesktopAdditions::connectAlerts()
+{
+    const auto judge = [this] {
+        if (alertWatch_) {
+            alertWatch_->tick();
+        }
+    };
+    if (liveStatusIcon_) {
+        liveStatusIcon_->setTickListener(alertWatch_ ? std::function<void()>(judge) : nullptr);
+    }
+    if (historyRecorder_) {
+        historyRecorder_->setTickListener(alertWatch_ && !liveStatusIcon_ ? std::function<void()>(judge) : nullptr);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the desktop agent does beyond its panel, each behind its own switch in
 // the agent's settings: the low-space reminder (on unless switched off) and the
-// live tray figure (off unless switched on), and the history's own recording
-// with the panel closed (off unless switched on). Switched off, each schedules
+// live tray figure (off unless switched on), the history's own recording with
+// the panel closed (off unless switched on), and the figure alerts (off unless
+// switched on; they judge the live icon's or the history's ticks, so they speak
+// only while one of those runs). Switched off, each schedules
 // and reads nothing. A settings-changed notification from `vantrelmenu ui` applies
 // a change at once.
 
@@ -20,6 +22,7 @@ class HistoryRecorder;
 class LiveStatusIcon;
 class StatusItem;
 class LowSpaceReminder;
+class AlertWatch;
 
 class DesktopAdditions {
 public:
@@ -35,6 +38,9 @@ public:
     void applySettings();
 
 private:
+    // Hands the alerts to the live icon's ticks, else the history's.
+    void connectAlerts();
+
     StatusItem& statusItem_;
     bool darkPanel_;
     panel::UsageEventReport reportUsageEvent_;
@@ -43,6 +49,8 @@ private:
     std::unique_ptr<LowSpaceReminder> lowSpaceReminder_;
     std::unique_ptr<LiveStatusIcon> liveStatusIcon_;
     std::unique_ptr<HistoryRecorder> historyRecorder_;
+    std::unique_ptr<os::DesktopNotifications> alertNotifications_;
+    std::unique_ptr<AlertWatch> alertWatch_;
     std::unique_ptr<os::DistributedNotificationObserver> settingsObserver_;
 };
 

@@ -44,6 +44,9 @@ void HistoryRecorder::record()
     sample.downloadRate = rates.downloadRate;
     sample.uploadRate = rates.uploadRate;
     history_.record(sample);
+    if (tickListener_) {
+        tickListener_();
+    }
 }
 
 } // namespace vantrel

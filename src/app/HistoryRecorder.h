@@ -9,6 +9,7 @@
 #include "metrics/figures/FiguresSampler.h"
 #include "oslinux/dispatch/Dispatch.h"
 
+#include <functional>
 #include <memory>
 
 namespace vantrel {
@@ -26,12 +27,16 @@ public:
     void start();
     void stop();
 
+    // Called after each tick's reading, on the same wakeup (the alerts judge then).
+    void setTickListener(std::function<void()> listener) { tickListener_ = std::move(listener); }
+
 private:
     void record();
 
     figures::FigureHistory& history_;
     figures::FiguresSampler sampler_;
     std::shared_ptr<dispatch::Timer> timer_;
+    std::function<void()> tickListener_;
 };
 
 } // namespace vantrel

@@ -114,6 +114,9 @@ QString liveIconToolTip(const LiveFigures& figures)
     if (figures.battery) {
         toolTip += QLatin1Char('\n') + panel::batteryDetailText(*figures.battery);
     }
+    for (const auto& battery : figures.peripheralBatteries) {
+        toolTip += QLatin1Char('\n') + panel::peripheralBatteryText(battery);
+    }
     return toolTip;
 }
 
@@ -176,18 +179,25 @@ void LiveStatusIcon::redraw()
         statusItem_.setToolTip(toolTip);
         lastToolTip_ = toolTip;
     }
+    if (tickListener_) {
+        tickListener_();
+    }
 }
 
 LiveStatusIcon::Sample LiveStatusIcon::systemSample()
 {
     // A function object is copied; the copies share the one sampler.
     return [sampler = std::make_shared<figures::FiguresSampler>(), tick = 0,
-            battery = std::optional<metrics::BatteryStatus>()]() mutable {
+            battery = std::optional<metrics::BatteryStatus>(),
+            peripherals = std::vector<metrics::PeripheralBattery>()]() mutable {
         if (tick++ % batteryReadTicks == 0) {
-            battery = metrics::readBatteryStatus();
+            const auto supplies = os::readPowerSupplies();
+            battery = metrics::batteryStatus(supplies);
+            peripherals = metrics::peripheralBatteries(supplies);
         }
         LiveFigures figures;
         figures.battery = battery;
+        figures.peripheralBatteries = peripherals;
         figures.cpuLoad = sampler->sampleCPULoad();
         const auto memory = sampler->sampleMemory();
         figures.memoryUsedGigabytes = memory.used;

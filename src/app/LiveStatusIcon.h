@@ -5,6 +5,7 @@
 // The icon is uploaded again only when a bar changes by a pixel.
 
 #include "metrics/BatteryStatus.h"
+#include "metrics/PeripheralBatteries.h"
 #include "metrics/figures/FigureHistory.h"
 #include "oslinux/dispatch/Dispatch.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -28,6 +30,7 @@ struct LiveFigures {
     double memoryTotalGigabytes = 0.0;             // what the used share is taken of; NaN unknown
     double memoryTotalLabelGigabytes = 0.0;        // the installed memory, as the panel's total label names it
     std::optional<metrics::BatteryStatus> battery; // absent on a machine without one
+    std::vector<metrics::PeripheralBattery> peripheralBatteries;
 };
 
 // Where the bars go in an icon of size (square, or twice as wide with the logo
@@ -79,6 +82,9 @@ public:
     static constexpr int batteryReadTicks = 5;
     static Sample systemSample();
 
+    // Called after each tick's reading, on the same wakeup (the alerts judge then).
+    void setTickListener(std::function<void()> listener) { tickListener_ = std::move(listener); }
+
     // How many times the icon was uploaded (the cost that matters on a tray).
     int iconUploads() const { return iconUploads_; }
 
@@ -94,6 +100,7 @@ private:
     QString originalToolTip_;
     QIcon logo_;
     std::shared_ptr<dispatch::Timer> timer_;
+    std::function<void()> tickListener_;
     QRect lastCpuFill_;
     QRect lastMemoryFill_;
     QString lastToolTip_;

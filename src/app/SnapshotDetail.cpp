@@ -36,6 +36,40 @@ std::string pressureLine(std::string_view resource, const std::optional<figures:
            figures::pressurePercentText(pressure->last60Seconds) + " % of the last 60 s";
 }
 
+nlohmann::json temperaturesJSON(const std::vector<metrics::TemperatureReading>& readings)
+{
+    auto list = nlohmann::json::array();
+    for (const auto& reading : readings) {
+        list.push_back({{"label", reading.label},
+                        {"celsius", reading.celsius},
+                        {"highCelsius", numberOrNull(reading.highCelsius)},
+                        {"criticalCelsius", numberOrNull(reading.criticalCelsius)}});
+    }
+    return list;
+}
+
+nlohmann::json peripheralsJSON(const std::vector<metrics::PeripheralBattery>& batteries)
+{
+    auto list = nlohmann::json::array();
+    for (const auto& battery : batteries) {
+        list.push_back({{"name", battery.name},
+                        {"percent", numberOrNull(battery.percent)},
+                        {"level", battery.level ? nlohmann::json(metrics::chargeLevelName(*battery.level))
+                                                : nlohmann::json(nullptr)},
+                        {"charging", battery.charging}});
+    }
+    return list;
+}
+
+std::string peripheralLine(const metrics::PeripheralBattery& battery)
+{
+    return battery.name + "  " +
+           (battery.percent
+                ? std::to_string(*battery.percent) + "%"
+                : std::string(metrics::chargeLevelName(battery.level.value_or(metrics::ChargeLevel::unknown)))) +
+           (battery.charging ? ", charging" : "");
+}
+
 } // namespace
 
 void sampleAllCards(figures::CardDetailsSampler& sampler, figures::CardDetails& details)
@@ -73,16 +107,43 @@ nlohmann::json detailJSON(const figures::CardDetails& details)
                          {"readBytesPerSecond", numberOrNull(disk.readRate)},
                          {"writeBytesPerSecond", numberOrNull(disk.writeRate)}});
     }
+    auto driveTemperatures = nlohmann::json::array();
+    for (const auto& drive : details.sensors.drives) {
+        driveTemperatures.push_back({{"disk", drive.disk}, {"celsius", drive.celsius}});
+    }
+    auto fans = nlohmann::json::array();
+    for (const auto& fan : details.sensors.fans) {
+        fans.push_back({{"label", fan.label}, {"rpm", fan.rpm}});
+    }
+    auto diskProcesses = nlohmann::json::array();
+    for (const auto& process : details.topDisk) {
+        diskProcesses.push_back({{"name", process.name},
+                                 {"readBytesPerSecond", process.readRate},
+                                 {"writeBytesPerSecond", process.writeRate}});
+    }
     auto largest = nlohmann::json::array();
     for (const auto& process : details.topMemory) {
         largest.push_back(
             {{"name", process.name}, {"bytes", process.bytes}, {"measure", process.proportional ? "pss" : "rss"}});
     }
     // Pressure is null where the kernel publishes none; battery null without one.
-    return {{"cpu", {{"cores", cores}, {"processes", busiest}, {"pressure", pressureJSON(details.cpuPressure)}}},
+    return {{"cpu",
+             {{"cores", cores},
+              {"processes", busiest},
+              {"pressure", pressureJSON(details.cpuPressure)},
+              {"temperatures", temperaturesJSON(details.sensors.processor)},
+              {"graphicsTemperatures", temperaturesJSON(details.sensors.graphics)},
+              {"otherTemperatures", temperaturesJSON(details.sensors.other)},
+              {"fans", fans}}},
             {"battery", figures::batteryJSON(details.battery)},
+            {"peripheralBatteries", peripheralsJSON(details.peripheralBatteries)},
             {"network", {{"interfaces", interfaces}}},
-            {"storage", {{"drives", drives}, {"disks", disks}, {"pressure", pressureJSON(details.ioPressure)}}},
+            {"storage",
+             {{"drives", drives},
+              {"disks", disks},
+              {"pressure", pressureJSON(details.ioPressure)},
+              {"temperatures", driveTemperatures},
+              {"processes", diskProcesses}}},
             {"memory",
              {{"processes", largest},
               {"swapUsedBytes", numberOrNull(details.swapUsedBytes)},
@@ -102,7 +163,18 @@ std::string detailLines(const figures::CardDetails& details)
     if (details.battery) {
         text += "\n  Battery " + figures::batteryDetailText(*details.battery);
     }
+    for (const auto& battery : details.peripheralBatteries) {
+        text += "\n  Device " + peripheralLine(battery);
+    }
     text += pressureLine("cpu", details.cpuPressure);
+    for (const auto* group : {&details.sensors.processor, &details.sensors.graphics, &details.sensors.other}) {
+        for (const auto& reading : *group) {
+            text += "\n  Temp " + reading.label + "  " + figures::temperatureDetailText(reading.celsius);
+        }
+    }
+    for (const auto& fan : details.sensors.fans) {
+        text += "\n  Fan  " + fan.label + "  " + std::to_string(fan.rpm) + " RPM";
+    }
     for (const auto& rate : details.interfaces) {
         text += "\n  Net  " + rate.name + "  Down " + figures::detailRateText(rate.downloadRate) + "  Up " +
                 figures::detailRateText(rate.uploadRate);
@@ -116,6 +188,13 @@ std::string detailLines(const figures::CardDetails& details)
     for (const auto& disk : details.disks) {
         text += "\n  I/O  " + disk.name + "  Read " + figures::detailRateText(disk.readRate) + "  Write " +
                 figures::detailRateText(disk.writeRate);
+    }
+    for (const auto& drive : details.sensors.drives) {
+        text += "\n  Temp " + drive.disk + "  " + figures::temperatureDetailText(drive.celsius);
+    }
+    for (const auto& process : details.topDisk) {
+        text += "\n  I/O  " + process.name + "  Read " + figures::detailRateText(process.readRate) + "  Write " +
+                figures::detailRateText(process.writeRate);
     }
     text += pressureLine("io", details.ioPressure);
     for (const auto& process : details.topMemory) {

@@ -10,6 +10,8 @@
 #include "platform/PlinthUITools/PlinthSwitchLanguageHelper.h"
 #include "platform/PlinthUITools/PlinthSwitchThemeHelper.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -33,6 +35,10 @@ int show()
     std::printf("low-space-reminder: %s\n", AgentSettings::lowSpaceReminder() ? "on" : "off");
     std::printf("history: %s\n", AgentSettings::recordHistory() ? "on" : "off");
     std::printf("usage-events: %s\n", AgentSettings::usageEvents() ? "on" : "off");
+    const auto lines = AgentSettings::alertThresholds();
+    std::printf("alerts: %s (battery %g%%, cpu-temperature %g°C, memory-pressure %g%%, storage %g%%)\n",
+                AgentSettings::alerts() ? "on" : "off", lines.batteryPercent, lines.processorCelsius,
+                lines.memoryPressurePercent, lines.storageUsedPercent);
     std::printf("popover-position: %s\n", std::string(popoverPositionName(AgentSettings::popoverPosition())).c_str());
     std::printf("settings: %s\n", plinth::PlinthKitSettings::filePath().c_str());
     return path ? 0 : 1;
@@ -104,6 +110,37 @@ int setSwitch(std::optional<os::SettingsWriteFailure> (*store)(bool), const std:
     return show();
 }
 
+// "on", "off", or a figure and its line: "battery 15".
+int setAlerts(const std::string& value)
+{
+    if (value == "on" || value == "off") {
+        return setSwitch(AgentSettings::setAlerts, value);
+    }
+    const auto blank = value.find(' ');
+    const std::string figure = value.substr(0, blank);
+    const AlertKind kind = figure == "battery"           ? AlertKind::batteryLow
+                           : figure == "cpu-temperature" ? AlertKind::processorHot
+                           : figure == "memory-pressure" ? AlertKind::memoryPressure
+                                                         : AlertKind::storageFull;
+    double line = 0.0;
+    bool number = false;
+    if (blank != std::string::npos) {
+        line = QString::fromStdString(value.substr(blank + 1)).toDouble(&number);
+    }
+    if (!number || !alertThresholdAccepted(kind, line)) {
+        std::fprintf(stderr, "vantrelmenu ui alerts %s: give a line from %s\n", figure.c_str(),
+                     kind == AlertKind::processorHot ? "40 to 120 (°C)" : "1 to 99 (%)");
+        return 2;
+    }
+    CommandDispatcher application;
+    if (const auto failure = AgentSettings::setAlertThreshold(kind, line)) {
+        return reportUnsaved(*failure);
+    }
+    os::postDistributedNotification(std::string(settingsChangedNotificationName),
+                                    std::string(settingsChangedNotificationObject));
+    return show();
+}
+
 int setPopoverPosition(const std::string& name)
 {
     CommandDispatcher application;
@@ -122,6 +159,9 @@ int runUIKitCommand(const UIKitChoice& choice)
     const auto& value = choice.value;
     if (choice.setting == "popover-position") {
         return setPopoverPosition(value);
+    }
+    if (choice.setting == "alerts") {
+        return setAlerts(value);
     }
     if (choice.setting == "usage-events") {
         return setSwitch(AgentSettings::setUsageEvents, value);

@@ -53,16 +53,29 @@ CommandRun defineUIKitCommand(CLI::App& command)
         ->type_name("<on|off>")
         ->required()
         ->check(CLI::IsMember({"on", "off"}).description(""));
+    auto limit = std::make_shared<std::string>();
+    auto* alerts = command.add_subcommand(
+        "alerts", "notify once when a figure stays past its line for a minute (with the live icon or history on)");
+    alerts->add_option("WHAT", choice->value, "on, off, or the figure whose line follows")
+        ->type_name("<on|off|battery|cpu-temperature|memory-pressure|storage>")
+        ->required()
+        ->check(
+            CLI::IsMember({"on", "off", "battery", "cpu-temperature", "memory-pressure", "storage"}).description(""));
+    alerts->add_option("LINE", *limit,
+                       "percent (battery at or below, memory pressure or storage used at or above) or °C");
     auto* popoverPosition = command.add_subcommand(
         "popover-position", "where the popover opens when the tray does not say where its icon is");
     popoverPosition->add_option("POSITION", choice->value, "auto or a corner of the screen")
         ->type_name("<auto|top-left|top-right|bottom-left|bottom-right>")
         ->required()
         ->check(CLI::IsMember({"auto", "top-left", "top-right", "bottom-left", "bottom-right"}).description(""));
-    return [choice, &command] {
+    return [choice, limit, &command] {
         // At most one setting per call: the parsed subcommand names it.
         for (const auto* setting : command.get_subcommands()) {
             choice->setting = setting->get_name();
+        }
+        if (choice->setting == "alerts" && !limit->empty()) {
+            choice->value += " " + *limit;
         }
         const auto* module = modules::desktopModule();
         return module != nullptr ? module->runUIKitCommand(*choice) : 1;

@@ -116,7 +116,69 @@ QString pressureRow(const char* resourceKey, const figures::PressureShare& press
              QString::fromStdString(figures::pressurePercentText(pressure.last60Seconds)));
 }
 
+QString temperatureText(double celsius)
+{
+    return QString::fromStdString(figures::temperatureDetailText(celsius));
+}
+
+QString chargeLevelText(metrics::ChargeLevel level)
+{
+    switch (level) {
+    case metrics::ChargeLevel::full:
+        return localized("menu_detail_level_full_label");
+    case metrics::ChargeLevel::high:
+        return localized("menu_detail_level_high_label");
+    case metrics::ChargeLevel::normal:
+        return localized("menu_detail_level_normal_label");
+    case metrics::ChargeLevel::low:
+        return localized("menu_detail_level_low_label");
+    case metrics::ChargeLevel::critical:
+        return localized("menu_detail_level_critical_label");
+    case metrics::ChargeLevel::unknown:
+        break;
+    }
+    return localized("menu_detail_level_unknown_label");
+}
+
+// The processor's temperatures, then the graphics card's and the rest, then the fans.
+void appendSensorRows(QStringList& rows, const metrics::SensorReadings& sensors)
+{
+    const bool anyTemperature = !sensors.processor.empty() || !sensors.graphics.empty() || !sensors.other.empty();
+    if (!anyTemperature && sensors.fans.empty()) {
+        rows << localized("menu_detail_temperatures_label") + QStringLiteral("  ") +
+                    localized("menu_detail_no_sensor_label");
+        return;
+    }
+    if (anyTemperature) {
+        rows << localized("menu_detail_temperatures_label");
+        for (const auto* group : {&sensors.processor, &sensors.graphics, &sensors.other}) {
+            for (const auto& reading : *group) {
+                rows << QStringLiteral("  ") + QString::fromStdString(reading.label) + QStringLiteral("  ") +
+                            temperatureText(reading.celsius);
+            }
+        }
+    }
+    if (!sensors.fans.empty()) {
+        rows << localized("menu_detail_fans_label");
+        for (const auto& fan : sensors.fans) {
+            rows << QStringLiteral("  ") + QString::fromStdString(fan.label) + QStringLiteral("  ") +
+                        localized("menu_detail_fan_speed_label").arg(fan.rpm);
+        }
+    }
+}
+
 } // namespace
+
+QString peripheralBatteryText(const metrics::PeripheralBattery& battery)
+{
+    QString text = QString::fromStdString(battery.name) + QStringLiteral("  ") +
+                   (battery.percent ? percentText(*battery.percent)
+                                    : chargeLevelText(battery.level.value_or(metrics::ChargeLevel::unknown)));
+    if (battery.charging) {
+        text += QStringLiteral(", ") + localized("menu_detail_battery_charging_label");
+    }
+    return text;
+}
 
 QString batteryDetailText(const metrics::BatteryStatus& battery)
 {
@@ -168,6 +230,13 @@ QString cardDetailText(figures::Card card, const figures::CardDetails& details)
         if (details.battery) {
             rows << batteryDetailText(*details.battery);
         }
+        if (!details.peripheralBatteries.empty()) {
+            rows << localized("menu_detail_peripherals_label");
+            for (const auto& battery : details.peripheralBatteries) {
+                rows << QStringLiteral("  ") + peripheralBatteryText(battery);
+            }
+        }
+        appendSensorRows(rows, details.sensors);
         break;
     case figures::Card::network:
         for (const auto& rate : details.interfaces) {
@@ -189,6 +258,18 @@ QString cardDetailText(figures::Card card, const figures::CardDetails& details)
         for (const auto& disk : details.disks) {
             rows << localized("menu_detail_disk_activity_label")
                         .arg(QString::fromStdString(disk.name), rateText(disk.readRate), rateText(disk.writeRate));
+        }
+        for (const auto& drive : details.sensors.drives) {
+            rows << localized("menu_detail_drive_temperature_label")
+                        .arg(QString::fromStdString(drive.disk), temperatureText(drive.celsius));
+        }
+        if (!details.topDisk.empty()) {
+            rows << localized("menu_detail_disk_processes_label");
+            for (const auto& process : details.topDisk) {
+                rows << QStringLiteral("  ") + localized("menu_detail_disk_activity_label")
+                                                   .arg(QString::fromStdString(process.name),
+                                                        rateText(process.readRate), rateText(process.writeRate));
+            }
         }
         if (details.ioPressure) {
             rows << pressureRow("menu_detail_pressure_io_label", *details.ioPressure);

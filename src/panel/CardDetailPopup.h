@@ -31,6 +31,9 @@ QString cardDetailText(figures::Card card, const figures::CardDetails& details);
 // "Battery  86%, discharging, 2:05 left, health 92%": the CPU card's battery row
 // and the live icon's tooltip line.
 QString batteryDetailText(const metrics::BatteryStatus& battery);
+// "MX Master 3  80%" (or a level, "low"), with ", charging" while it charges: a
+// peripheral's row in the CPU detail and the live icon's tooltip.
+QString peripheralBatteryText(const metrics::PeripheralBattery& battery);
 
 class CardDetailPopup : public QObject {
 public:

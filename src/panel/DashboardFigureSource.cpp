@@ -29,6 +29,7 @@ public:
     }
 
     std::optional<double> cpuTemperature() override { return sampler_.cpuTemperature(); }
+    bool hasCpuTemperatureSensor() override { return sampler_.hasCpuTemperatureSensor(); }
 
     void startNetworkMonitor(metrics::GSNetworkSpeed::Handler handler) override
     {

@@ -33,6 +33,9 @@ public:
     virtual std::optional<StorageReading> readStorage() = 0;
     // Degrees Celsius of the CPU package; none where the kernel publishes none.
     virtual std::optional<double> cpuTemperature() = 0;
+    // Whether the machine publishes a CPU temperature at all: without one the
+    // card says so rather than showing a unit alone. A source that cannot tell has one.
+    virtual bool hasCpuTemperatureSensor() { return true; }
 
     // The shared network meter: start measuring into handler, and stop.
     virtual void startNetworkMonitor(metrics::GSNetworkSpeed::Handler handler) = 0;

@@ -225,7 +225,10 @@ void PlinthPopupMenuViewController::getSystemInfo()
     if (services_.history && appeared_) {
         services_.history->recordNow(sample);
     }
-    const std::string temperature = temperatureText(source.cpuTemperature());
+    const auto celsius = source.cpuTemperature();
+    const std::string temperature = celsius || source.hasCpuTemperatureSensor()
+                                        ? temperatureText(celsius)
+                                        : plinth::localizedString("menu_detail_no_sensor_label");
     texts.setCpuTempText(temperature);
     setFigure(*ui.cpuTempValueLabel, temperature);
 }

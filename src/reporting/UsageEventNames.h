@@ -37,4 +37,9 @@ inline constexpr std::string_view kLowSpaceReminderCleanJunkFilesEvent = "LowSpa
 // action (the user closed it, or it expired).
 inline constexpr std::string_view kLowSpaceReminderNotNowEvent = "LowSpaceReminder:NotNow";
 
+// An alert told (`vantrelmenu ui alerts`): eventInfo names it ("battery-low",
+// "cpu-temperature", "memory-pressure", "storage-full"); named for the alerts,
+// apart from the low-space reminder.
+inline constexpr std::string_view kFigureAlertShowEvent = "FigureAlert:Show";
+
 } // namespace vantrel::reporting

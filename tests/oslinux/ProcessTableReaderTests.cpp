@@ -54,5 +54,33 @@ TEST(ProcessTable, ReadsEveryReadableProcessOfAFixtureProcAndSkipsTheRest)
     EXPECT_EQ(times[1].idle, 430u); // steal left out
 }
 
+TEST(ProcessTable, ReadsTheDiskTransfersOfEveryProcessWhoseIoFileOpens)
+{
+    os::ScopedRoots roots(fixtureRoots());
+    os::ProcessTableReader reader;
+    std::vector<os::ProcessIORecord> records;
+    ASSERT_TRUE(reader.readInputOutput(records));
+    // 42's read_bytes and write_bytes; 1's file lacks write_bytes, the others have none.
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].pid, 42);
+    EXPECT_EQ(records[0].readBytes, 2097152u);
+    EXPECT_EQ(records[0].writeBytes, 524288u);
+    EXPECT_EQ(reader.processName(42), std::optional<std::string>("my (odd) name"));
+    EXPECT_EQ(reader.processName(77), std::nullopt);
+}
+
+// This process's own io file is always open to it; what it writes and syncs shows.
+TEST(ProcessTable, SeesThisProcessesOwnDiskTransfers)
+{
+    os::ProcessTableReader reader;
+    std::vector<os::ProcessIORecord> records;
+    ASSERT_TRUE(reader.readInputOutput(records));
+    const auto self = std::find_if(records.begin(), records.end(),
+                                   [](const os::ProcessIORecord& record) { return record.pid == ::getpid(); });
+    ASSERT_NE(self, records.end());
+    EXPECT_TRUE(
+        std::is_sorted(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; }));
+}
+
 } // namespace
 } // namespace vantrel

@@ -118,11 +118,36 @@ TEST(CardDetailPopup, BatteryRowSaysChargeStateTimeAndHealth)
     details.battery = battery;
     details.cpuPressure = figures::PressureShare{0.0, 12.4};
     const QString cpu = panel::cardDetailText(figures::Card::cpu, details);
-    EXPECT_TRUE(cpu.endsWith(QStringLiteral("\nCPU: tasks waited 0 % of the last 10 s, 12 % of the last 60 s\n"
-                                            "UPS  86%, charging, full in 0:09")))
+    EXPECT_TRUE(cpu.contains(QStringLiteral("\nCPU: tasks waited 0 % of the last 10 s, 12 % of the last 60 s\n"
+                                            "UPS  86%, charging, full in 0:09\n")))
         << cpu.toStdString();
-    // Without pressure stall information and without a battery, the rows are not there at all.
-    EXPECT_EQ(panel::cardDetailText(figures::Card::cpu, figures::CardDetails{}).count(QLatin1Char('\n')), 0);
+    // Without pressure stall information and without a battery, the rows are not there at all;
+    // a machine without sensors says so.
+    EXPECT_EQ(panel::cardDetailText(figures::Card::cpu, figures::CardDetails{}),
+              QStringLiteral("Measuring…\nTemperatures  No sensor"));
+}
+
+TEST(CardDetailPopup, SensorDevicesAndDiskUserRowsGoWhereAUserLooks)
+{
+    testing::qtApplication();
+    figures::CardDetails details;
+    details.topCPU = {{"firefox", 12.0}};
+    details.peripheralBatteries = {{"Logitech MX Master 3", 80, std::nullopt, false},
+                                   {"Logitech K810", std::nullopt, metrics::ChargeLevel::low, true}};
+    details.sensors.processor = {{"Package id 0", 52.4, 100.0, 100.0}, {"Core 0", 49.0, {}, {}}};
+    details.sensors.graphics = {{"amdgpu edge", 48.0, {}, 100.0}};
+    details.sensors.fans = {{"thinkpad fan1", 2745}};
+    details.sensors.drives = {{"nvme0n1", 38.85}};
+    details.disks = {{"nvme0n1", 1048576.0, 2048.0}};
+    details.topDisk = {{"rsync", 1048576.0, 524288.0}};
+    EXPECT_EQ(panel::cardDetailText(figures::Card::cpu, details),
+              QStringLiteral("12%  firefox\n"
+                             "Devices\n  Logitech MX Master 3  80%\n  Logitech K810  low, charging\n"
+                             "Temperatures\n  Package id 0  52°C\n  Core 0  49°C\n  amdgpu edge  48°C\n"
+                             "Fans\n  thinkpad fan1  2745 RPM"));
+    EXPECT_EQ(panel::cardDetailText(figures::Card::storage, details),
+              QStringLiteral("nvme0n1  read 1.0 MB/s  write 2.0 KB/s\nnvme0n1  temperature 39°C\n"
+                             "Busiest on disk\n  rsync  read 1.0 MB/s  write 512.0 KB/s"));
 }
 
 } // namespace

@@ -391,7 +391,10 @@ TEST_F(Dashboard, TemperatureShowsWhereTheMachinePublishesOne)
     EXPECT_EQ(text(controller->outlets().cpuTempValueLabel), "48°C");
     figures->temperature.reset();
     clock.advance(2.0);
-    EXPECT_EQ(text(controller->outlets().cpuTempValueLabel), "°C");
+    EXPECT_EQ(text(controller->outlets().cpuTempValueLabel), "°C"); // a sensor that failed one reading
+    figures->temperatureSensor = false;
+    clock.advance(2.0);
+    EXPECT_EQ(text(controller->outlets().cpuTempValueLabel), "No sensor");
 }
 
 } // namespace

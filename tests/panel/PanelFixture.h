@@ -30,6 +30,7 @@ struct ScriptedFigures final : panel::DashboardFigureSource {
     }();
     std::optional<panel::StorageReading> storage = panel::StorageReading{"Data", 500068036608, 123450000000};
     std::optional<double> temperature;
+    bool temperatureSensor = true;
     metrics::GSNetworkSpeed::Handler meter; // set while the meter runs
     int meterStarts = 0;
 
@@ -47,6 +48,7 @@ struct ScriptedFigures final : panel::DashboardFigureSource {
     double memoryTotalGigabytes() override { return 16.3; }
     std::optional<panel::StorageReading> readStorage() override { return storage; }
     std::optional<double> cpuTemperature() override { return temperature; }
+    bool hasCpuTemperatureSensor() override { return temperatureSensor; }
     void startNetworkMonitor(metrics::GSNetworkSpeed::Handler handler) override
     {
         meter = std::move(handler);

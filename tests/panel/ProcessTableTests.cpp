@@ -36,6 +36,28 @@ TEST(ProcessTable, RanksByCPUTimeBetweenTablesAndTakesAReusedPidAsNew)
     EXPECT_TRUE(figures::busiestProcesses(before, after, 0.0, 100).empty());
 }
 
+TEST(ProcessTable, RanksByDiskTransfersAndLeavesOutAReusedPidAndTheGone)
+{
+    const std::vector<os::ProcessIORecord> before = {{1, 0, 0}, {5, 9000, 9000}, {9, 0, 0}, {12, 100, 100}, {20, 0, 0}};
+    const std::vector<os::ProcessIORecord> after = {{1, 4096, 0},   {5, 10, 10},   {9, 2097152, 1048576},
+                                                    {12, 100, 100}, {20, 0, 8192}, {30, 1 << 30, 0}};
+    const auto name = [](std::int32_t pid) -> std::optional<std::string> {
+        if (pid == 20) {
+            return std::nullopt; // gone before its name was read
+        }
+        return "p" + std::to_string(pid);
+    };
+    // 5 stepped back (a new process under its pid), 12 moved nothing, 30 has no earlier reading.
+    const auto busiest = figures::busiestDiskProcesses(before, after, 2.0, name);
+    ASSERT_EQ(busiest.size(), 2u);
+    EXPECT_EQ(busiest[0].name, "p9");
+    EXPECT_DOUBLE_EQ(busiest[0].readRate, 1048576.0);
+    EXPECT_DOUBLE_EQ(busiest[0].writeRate, 524288.0);
+    EXPECT_EQ(busiest[1].name, "p1");
+    EXPECT_DOUBLE_EQ(busiest[1].readRate, 2048.0);
+    EXPECT_TRUE(figures::busiestDiskProcesses(before, after, 0.0, name).empty());
+}
+
 TEST(ProcessTable, FindsARealChildBurningCPUAndForgetsItWhenItHasGone)
 {
     const pid_t child = ::fork();

@@ -28,6 +28,14 @@ vantrel::figures::CardDetails sampleDetails()
     battery.batteryCount = 1;
     details.battery = battery;
     details.cpuPressure = vantrel::figures::PressureShare{4.2, 1.1};
+    details.peripheralBatteries = {{"Logitech MX Master 3", 80, std::nullopt, false},
+                                   {"Logitech K810", std::nullopt, vantrel::metrics::ChargeLevel::low, false}};
+    details.sensors.processor = {
+        {"Package id 0", 52.0, 100.0, 100.0}, {"Core 0", 49.0, {}, {}}, {"Core 1", 51.0, {}, {}}};
+    details.sensors.graphics = {{"amdgpu edge", 48.0, {}, 100.0}};
+    details.sensors.fans = {{"thinkpad fan1", 2745}};
+    details.sensors.drives = {{"nvme0n1", 38.85}};
+    details.topDisk = {{"rsync", 4194304.0, 0.0}, {"firefox", 0.0, 262144.0}};
     details.interfaces = {{"wlp2s0", 1887436.8, 98304.0}};
     details.drives = {{"System", "/", 212437000000, 500068036608}};
     details.disks = {{"nvme0n1", 5242880.0, 131072.0}};

@@ -106,6 +106,51 @@ std::vector<ProcessCPU> busiestProcesses(const std::vector<os::ProcessRecord>& p
     return busiest;
 }
 
+std::vector<ProcessDisk> busiestDiskProcesses(const std::vector<os::ProcessIORecord>& previous,
+                                              const std::vector<os::ProcessIORecord>& current, double intervalSeconds,
+                                              const std::function<std::optional<std::string>(std::int32_t)>& name,
+                                              std::size_t count)
+{
+    struct Ranked {
+        std::int32_t pid;
+        std::uint64_t read;
+        std::uint64_t written;
+    };
+    if (!(intervalSeconds > 0.0)) {
+        return {};
+    }
+    std::vector<Ranked> ranked;
+    for (const auto& process : current) {
+        const auto before =
+            std::lower_bound(previous.begin(), previous.end(), process.pid,
+                             [](const os::ProcessIORecord& record, std::int32_t key) { return record.pid < key; });
+        if (before == previous.end() || before->pid != process.pid || before->readBytes > process.readBytes ||
+            before->writeBytes > process.writeBytes) {
+            continue;
+        }
+        const Ranked moved{process.pid, process.readBytes - before->readBytes, process.writeBytes - before->writeBytes};
+        if (moved.read + moved.written > 0) {
+            ranked.push_back(moved);
+        }
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        const auto aTotal = a.read + a.written;
+        const auto bTotal = b.read + b.written;
+        return aTotal != bTotal ? aTotal > bTotal : a.pid < b.pid;
+    });
+    std::vector<ProcessDisk> busiest;
+    for (const auto& process : ranked) {
+        if (busiest.size() == count) {
+            break;
+        }
+        if (auto processName = name(process.pid)) {
+            busiest.push_back({std::move(*processName), static_cast<double>(process.read) / intervalSeconds,
+                               static_cast<double>(process.written) / intervalSeconds});
+        }
+    }
+    return busiest;
+}
+
 CardDetailsSampler::CardDetailsSampler(Clock clock) : clock_(std::move(clock)) {}
 
 void CardDetailsSampler::sample(Card card, CardDetails& details)
@@ -154,8 +199,11 @@ void CardDetailsSampler::sampleCPU(CardDetails& details)
         std::swap(previousTable_, table_);
         previousTableTime_ = now;
     }
-    details.battery = metrics::readBatteryStatus();
+    const auto supplies = os::readPowerSupplies();
+    details.battery = metrics::batteryStatus(supplies);
+    details.peripheralBatteries = metrics::peripheralBatteries(supplies);
     details.cpuPressure = pressureShare(cpuPressure_);
+    details.sensors = sensors_.read();
 }
 
 void CardDetailsSampler::sampleNetwork(CardDetails& details)
@@ -210,6 +258,18 @@ void CardDetailsSampler::sampleStorage(CardDetails& details)
         previousDiskTime_ = now;
     }
     details.ioPressure = pressureShare(ioPressure_);
+    details.sensors = sensors_.read();
+
+    details.topDisk.clear();
+    const double ioNow = clock_();
+    if (processes_.readInputOutput(ioTable_)) {
+        if (previousIOTime_) {
+            details.topDisk = busiestDiskProcesses(previousIOTable_, ioTable_, ioNow - *previousIOTime_,
+                                                   [this](std::int32_t pid) { return processes_.processName(pid); });
+        }
+        std::swap(previousIOTable_, ioTable_);
+        previousIOTime_ = ioNow;
+    }
 }
 
 void CardDetailsSampler::sampleRAM(CardDetails& details)
@@ -257,6 +317,11 @@ void CardDetailsSampler::sampleRAM(CardDetails& details)
 std::string detailPercentText(double percent)
 {
     return std::isfinite(percent) ? os::fixedDecimalText(percent, 0) + "%" : "–";
+}
+
+std::string temperatureDetailText(double celsius)
+{
+    return std::isfinite(celsius) ? std::to_string(std::lround(celsius)) + "°C" : "–";
 }
 
 std::string detailRateText(double bytesPerSecond)

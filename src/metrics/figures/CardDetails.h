@@ -10,6 +10,8 @@
 // or disk. Only the card asked for is read.
 
 #include "metrics/BatteryStatus.h"
+#include "metrics/PeripheralBatteries.h"
+#include "metrics/Sensors.h"
 #include "metrics/VolumeList.h"
 #include "oslinux/kernel/CoreTimes.h"
 #include "oslinux/kernel/DefaultRoutes.h"
@@ -60,6 +62,13 @@ struct DiskActivity {
     double writeRate = 0.0;
 };
 
+// A process's disk transfers in bytes per second over the interval.
+struct ProcessDisk {
+    std::string name;
+    double readRate = 0.0;
+    double writeRate = 0.0;
+};
+
 // The "some" shares of pressure stall information: percent of the last 10 and
 // 60 seconds in which at least one task waited for the resource.
 struct PressureShare {
@@ -68,14 +77,18 @@ struct PressureShare {
 };
 
 struct CardDetails {
-    std::vector<double> coreLoads;                 // percent busy per processor; NaN before an interval
-    std::vector<ProcessCPU> topCPU;                // at most five, busiest first
-    std::optional<metrics::BatteryStatus> battery; // absent on a machine without one
-    std::optional<PressureShare> cpuPressure;      // absent without pressure stall information
+    std::vector<double> coreLoads;                               // percent busy per processor; NaN before an interval
+    std::vector<ProcessCPU> topCPU;                              // at most five, busiest first
+    std::optional<metrics::BatteryStatus> battery;               // absent on a machine without one
+    std::optional<PressureShare> cpuPressure;                    // absent without pressure stall information
+    std::vector<metrics::PeripheralBattery> peripheralBatteries; // mice, keyboards, headsets
+    // The CPU card's temperatures and fans; the storage card's drive temperatures.
+    metrics::SensorReadings sensors;
     std::vector<InterfaceRate> interfaces;
     std::vector<DriveSpace> drives;
     std::vector<DiskActivity> disks; // physical disks, in the kernel's order
     std::optional<PressureShare> ioPressure;
+    std::vector<ProcessDisk> topDisk;     // at most five, busiest first; the user's own processes (all as root)
     std::vector<ProcessMemory> topMemory; // at most five, largest first
     std::optional<std::uint64_t> swapUsedBytes;
     std::optional<PressureShare> memoryPressure;
@@ -96,6 +109,15 @@ inline constexpr std::size_t topProcessCount = 5;
 std::vector<ProcessCPU> busiestProcesses(const std::vector<os::ProcessRecord>& previous,
                                          const std::vector<os::ProcessRecord>& current, double intervalSeconds,
                                          std::uint64_t ticksPerSecond, std::size_t count = topProcessCount);
+
+// Ranks by bytes read and written between two io tables taken intervalSeconds
+// apart (both sorted by pid); a counter that stepped back is a new process under
+// a reused pid and has no earlier reading. name gives a ranked process's name,
+// absent when it has gone (it is then left out).
+std::vector<ProcessDisk> busiestDiskProcesses(const std::vector<os::ProcessIORecord>& previous,
+                                              const std::vector<os::ProcessIORecord>& current, double intervalSeconds,
+                                              const std::function<std::optional<std::string>(std::int32_t)>& name,
+                                              std::size_t count = topProcessCount);
 
 class CardDetailsSampler {
 public:
@@ -122,6 +144,10 @@ private:
     std::vector<os::DiskStatistics> disks_;
     std::vector<os::DiskStatistics> previousDisks_;
     std::optional<double> previousDiskTime_;
+    metrics::SensorReader sensors_;
+    std::vector<os::ProcessIORecord> ioTable_;
+    std::vector<os::ProcessIORecord> previousIOTable_;
+    std::optional<double> previousIOTime_;
     os::ProcessTableReader processes_;
     std::vector<os::ProcessRecord> table_;
     std::vector<os::ProcessRecord> previousTable_;
@@ -154,6 +180,8 @@ inline constexpr double pssLifetime = 10.0;
 // percent ("12%") and a rate ("1.5 KB/s"); "–" for a figure not yet measured.
 std::string detailPercentText(double percent);
 std::string detailRateText(double bytesPerSecond);
+// Whole degrees Celsius, "48°C".
+std::string temperatureDetailText(double celsius);
 // A pressure share as a whole percent, "3"; below 1 but above 0, "<1".
 std::string pressurePercentText(double percent);
 

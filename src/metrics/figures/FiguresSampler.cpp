@@ -49,13 +49,18 @@ NetworkFigures FiguresSampler::sampleNetwork()
     return reading ? networkFigures(reading->receivedGrowth, reading->sentGrowth, elapsed) : unknownRates();
 }
 
-std::optional<double> FiguresSampler::cpuTemperature()
+bool FiguresSampler::hasCpuTemperatureSensor()
 {
     if (!sensorSearched_) {
         sensor_ = os::CpuTemperatureSensor::find();
         sensorSearched_ = true;
     }
-    if (!sensor_) {
+    return sensor_.has_value();
+}
+
+std::optional<double> FiguresSampler::cpuTemperature()
+{
+    if (!hasCpuTemperatureSensor()) {
         return std::nullopt;
     }
     const auto millidegrees = sensor_->readMillidegrees();

@@ -50,6 +50,8 @@ public:
     // Degrees Celsius of the CPU package; none where the kernel publishes none
     // (the sensor is looked for once).
     std::optional<double> cpuTemperature();
+    // Whether the kernel publishes a CPU package temperature (looked for once).
+    bool hasCpuTemperatureSensor();
 
     // All four cards' figures with their texts: CPU, memory and network over
     // the time since the previous sample, storage read afresh (a status bar

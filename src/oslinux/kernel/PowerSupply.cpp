@@ -36,10 +36,13 @@ constexpr std::array<std::pair<std::string_view, Number>, 16> kNumbers = {{
     {"TEMP", &PowerSupply::temp},
 }};
 
-constexpr std::array<std::pair<std::string_view, Text>, 3> kTexts = {{
+constexpr std::array<std::pair<std::string_view, Text>, 6> kTexts = {{
     {"TYPE", &PowerSupply::type},
     {"SCOPE", &PowerSupply::scope},
     {"STATUS", &PowerSupply::status},
+    {"MODEL_NAME", &PowerSupply::modelName},
+    {"MANUFACTURER", &PowerSupply::manufacturer},
+    {"CAPACITY_LEVEL", &PowerSupply::capacityLevel},
 }};
 
 } // namespace

@@ -31,6 +31,9 @@ struct PowerSupply {
     std::optional<std::int64_t> timeToEmptyNow; // seconds
     std::optional<std::int64_t> timeToFullNow;  // seconds
     std::optional<std::int64_t> temp;           // tenths of a degree Celsius
+    std::optional<std::string> modelName;       // "MX Master 3", "WH-1000XM4"
+    std::optional<std::string> manufacturer;    // "Logitech"
+    std::optional<std::string> capacityLevel;   // "Full", "High", "Normal", "Low", "Critical", "Unknown"
 
     // A battery that powers the machine, not a peripheral's own.
     bool isSystemBattery() const;

@@ -139,6 +139,38 @@ std::optional<std::uint64_t> parseProportionalSetSize(std::string_view contents)
     return std::nullopt;
 }
 
+std::optional<ProcessIORecord> parseProcessIO(std::int32_t pid, std::string_view contents)
+{
+    std::optional<std::uint64_t> readBytes;
+    std::optional<std::uint64_t> writeBytes;
+    for (std::size_t start = 0; start < contents.size();) {
+        auto end = contents.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = contents.size();
+        }
+        auto line = contents.substr(start, end - start);
+        start = end + 1;
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        auto value = line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') {
+            value.remove_prefix(1);
+        }
+        const auto key = line.substr(0, colon);
+        if (key == "read_bytes") {
+            readBytes = number(value);
+        } else if (key == "write_bytes") {
+            writeBytes = number(value);
+        }
+    }
+    if (!readBytes || !writeBytes) {
+        return std::nullopt;
+    }
+    return ProcessIORecord{pid, *readBytes, *writeBytes};
+}
+
 ProcessTableReader::ProcessTableReader()
     : pageSize_(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))), listing_(32768), buffer_(4096)
 {
@@ -159,13 +191,11 @@ bool ProcessTableReader::openProc()
     return proc_.isOpen();
 }
 
-bool ProcessTableReader::read(std::vector<ProcessRecord>& records)
+template <typename Visit> bool ProcessTableReader::forEachProcess(Visit&& visit)
 {
     if (!openProc() || ::lseek(proc_.get(), 0, SEEK_SET) != 0) {
         return false;
     }
-    std::size_t count = 0;
-    char path[sizeof(dirent64::d_name) + 8];
     for (;;) {
         const long got = ::syscall(SYS_getdents64, proc_.get(), listing_.data(), listing_.size());
         if (got < 0) {
@@ -177,32 +207,78 @@ bool ProcessTableReader::read(std::vector<ProcessRecord>& records)
         for (long offset = 0; offset < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(listing_.data() + offset);
             offset += entry->d_reclen;
-            if (!isProcessEntry(entry->d_name)) {
-                continue;
+            if (isProcessEntry(entry->d_name)) {
+                visit(entry->d_name);
             }
-            std::snprintf(path, sizeof path, "%s/stat", entry->d_name);
-            const auto line = readAt(proc_.get(), path, buffer_);
-            if (!line) {
-                continue; // gone since the listing
-            }
-            auto record = parseProcessStat(*line, pageSize_);
-            if (!record) {
-                continue;
-            }
-            if (count == records.size()) {
-                records.emplace_back();
-            }
-            // Assigning into the kept record reuses its name's storage.
-            auto& kept = records[count++];
-            kept.pid = record->pid;
-            kept.name.assign(record->name);
-            kept.cpuTicks = record->cpuTicks;
-            kept.startTicks = record->startTicks;
-            kept.residentBytes = record->residentBytes;
         }
+    }
+    return true;
+}
+
+bool ProcessTableReader::read(std::vector<ProcessRecord>& records)
+{
+    std::size_t count = 0;
+    char path[sizeof(dirent64::d_name) + 8];
+    const bool listed = forEachProcess([&](const char* pid) {
+        std::snprintf(path, sizeof path, "%s/stat", pid);
+        const auto line = readAt(proc_.get(), path, buffer_);
+        if (!line) {
+            return; // gone since the listing
+        }
+        auto record = parseProcessStat(*line, pageSize_);
+        if (!record) {
+            return;
+        }
+        if (count == records.size()) {
+            records.emplace_back();
+        }
+        // Assigning into the kept record reuses its name's storage.
+        auto& kept = records[count++];
+        kept.pid = record->pid;
+        kept.name.assign(record->name);
+        kept.cpuTicks = record->cpuTicks;
+        kept.startTicks = record->startTicks;
+        kept.residentBytes = record->residentBytes;
+    });
+    if (!listed) {
+        return false;
     }
     records.resize(count);
     return true;
+}
+
+bool ProcessTableReader::readInputOutput(std::vector<ProcessIORecord>& records)
+{
+    records.clear();
+    char path[sizeof(dirent64::d_name) + 8];
+    return forEachProcess([&](const char* pid) {
+        std::snprintf(path, sizeof path, "%s/io", pid);
+        // Another user's io file refuses the open: it is not this user's to see.
+        const auto contents = readAt(proc_.get(), path, buffer_);
+        if (!contents) {
+            return;
+        }
+        std::int32_t number = 0;
+        std::from_chars(pid, pid + std::char_traits<char>::length(pid), number);
+        if (const auto record = parseProcessIO(number, *contents)) {
+            records.push_back(*record);
+        }
+    });
+}
+
+std::optional<std::string> ProcessTableReader::processName(std::int32_t pid)
+{
+    if (!openProc()) {
+        return std::nullopt;
+    }
+    char path[40];
+    std::snprintf(path, sizeof path, "%d/stat", static_cast<int>(pid));
+    const auto line = readAt(proc_.get(), path, buffer_);
+    if (!line) {
+        return std::nullopt;
+    }
+    auto record = parseProcessStat(*line, pageSize_);
+    return record ? std::optional<std::string>(std::move(record->name)) : std::nullopt;
 }
 
 std::optional<std::uint64_t> ProcessTableReader::proportionalSetSize(std::int32_t pid)

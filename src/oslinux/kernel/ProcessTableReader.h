@@ -24,11 +24,23 @@ struct ProcessRecord {
     std::uint64_t residentBytes = 0;
 };
 
+// What a process has made the storage layer fetch and send (/proc/[pid]/io's
+// read_bytes and write_bytes: the bytes that reached or left a disk, not those
+// served from or left in the page cache).
+struct ProcessIORecord {
+    std::int32_t pid = 0;
+    std::uint64_t readBytes = 0;
+    std::uint64_t writeBytes = 0;
+};
+
 // One /proc/[pid]/stat line; absent when it is not one.
 std::optional<ProcessRecord> parseProcessStat(std::string_view line, std::uint64_t pageSize);
 
 // The Pss line of smaps_rollup, in bytes; absent when there is none.
 std::optional<std::uint64_t> parseProportionalSetSize(std::string_view contents);
+
+// The read_bytes and write_bytes lines of /proc/[pid]/io; absent without both.
+std::optional<ProcessIORecord> parseProcessIO(std::int32_t pid, std::string_view contents);
 
 class ProcessTableReader {
 public:
@@ -38,6 +50,14 @@ public:
     // false when /proc cannot be listed.
     bool read(std::vector<ProcessRecord>& records);
 
+    // Fills records with the disk transfers of every process whose io file this
+    // user may read (the user's own; every process as root); false when /proc
+    // cannot be listed.
+    bool readInputOutput(std::vector<ProcessIORecord>& records);
+
+    // The process's short name (comm); absent when it has gone.
+    std::optional<std::string> processName(std::int32_t pid);
+
     // The process's proportional set size; absent when the kernel is too old,
     // the process is another user's or it has gone.
     std::optional<std::uint64_t> proportionalSetSize(std::int32_t pid);
@@ -46,6 +66,8 @@ public:
 
 private:
     bool openProc();
+    // Calls visit with each process's pid text; false when /proc cannot be listed.
+    template <typename Visit> bool forEachProcess(Visit&& visit);
 
     std::filesystem::path openedRoot_;
     FileDescriptor proc_;

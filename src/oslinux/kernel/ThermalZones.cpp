@@ -29,7 +29,7 @@ std::vector<ThermalZone> readThermalZones()
         if (!temperature) {
             continue;
         }
-        ThermalZone record{name, *temperature, {}};
+        ThermalZone record{name, *temperature, {}, readSystemLine(zone + "/type")};
         for (int trip = 0; trip < kMostTripPoints; ++trip) {
             const std::string prefix = zone + "/trip_point_" + std::to_string(trip);
             auto type = readSystemLine(prefix + "_type");

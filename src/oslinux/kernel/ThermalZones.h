@@ -17,6 +17,7 @@ struct ThermalZone {
     std::string name;
     std::int64_t temperature = 0; // millidegrees Celsius
     std::vector<TripPoint> tripPoints;
+    std::optional<std::string> type; // what the zone measures: "acpitz", "x86_pkg_temp", "iwlwifi_1"
 };
 
 // The zones that report a temperature, in the kernel's listing order.

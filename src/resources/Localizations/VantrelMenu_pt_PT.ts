@@ -303,5 +303,110 @@
         <extracomment>History graph's description: how much of the 10 minutes has no data; %1 is a number of minutes. English: no data for %1 min</extracomment>
         <translation>sem dados durante %1 min</translation>
     </message>
+    <message>
+        <source>menu_detail_no_sensor_label</source>
+        <extracomment>CPU card's temperature figure and the CPU detail's temperatures row where the machine publishes no temperature sensor. English: No sensor</extracomment>
+        <translation>Sem sensor</translation>
+    </message>
+    <message>
+        <source>menu_detail_temperatures_label</source>
+        <extracomment>CPU detail popup caption above the temperature rows. English: Temperatures</extracomment>
+        <translation>Temperaturas</translation>
+    </message>
+    <message>
+        <source>menu_detail_fans_label</source>
+        <extracomment>CPU detail popup caption above the fan rows. English: Fans</extracomment>
+        <translation>Ventoinhas</translation>
+    </message>
+    <message>
+        <source>menu_detail_fan_speed_label</source>
+        <extracomment>A fan's speed in revolutions per minute; %1 is a whole number. English: %1 RPM</extracomment>
+        <translation>%1 RPM</translation>
+    </message>
+    <message>
+        <source>menu_detail_drive_temperature_label</source>
+        <extracomment>Storage detail popup row: a disk's temperature; %1 is the disk's name (nvme0n1), %2 a temperature such as 38°C. English: %1  temperature %2</extracomment>
+        <translation>%1  temperatura %2</translation>
+    </message>
+    <message>
+        <source>menu_detail_disk_processes_label</source>
+        <extracomment>Storage detail popup caption above the processes reading and writing most. English: Busiest on disk</extracomment>
+        <translation>Mais ativos no disco</translation>
+    </message>
+    <message>
+        <source>menu_detail_peripherals_label</source>
+        <extracomment>Caption above the batteries of mice, keyboards and headsets. English: Devices</extracomment>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>menu_detail_level_full_label</source>
+        <extracomment>A peripheral's battery level where it gives no percentage. English: full</extracomment>
+        <translation>cheia</translation>
+    </message>
+    <message>
+        <source>menu_detail_level_high_label</source>
+        <extracomment>A peripheral's battery level where it gives no percentage. English: high</extracomment>
+        <translation>alta</translation>
+    </message>
+    <message>
+        <source>menu_detail_level_normal_label</source>
+        <extracomment>A peripheral's battery level where it gives no percentage. English: normal</extracomment>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>menu_detail_level_low_label</source>
+        <extracomment>A peripheral's battery level where it gives no percentage. English: low</extracomment>
+        <translation>baixa</translation>
+    </message>
+    <message>
+        <source>menu_detail_level_critical_label</source>
+        <extracomment>A peripheral's battery level where it gives no percentage. English: critical</extracomment>
+        <translation>crítica</translation>
+    </message>
+    <message>
+        <source>menu_detail_level_unknown_label</source>
+        <extracomment>A peripheral's battery level where it gives none. English: unknown</extracomment>
+        <translation>desconhecida</translation>
+    </message>
+    <message>
+        <source>menu_alert_battery_low_title</source>
+        <extracomment>Title of the battery alert. English: Battery low</extracomment>
+        <translation>Bateria fraca</translation>
+    </message>
+    <message>
+        <source>menu_alert_battery_low_body</source>
+        <extracomment>Body of the battery alert; %1 is the charge, such as 9%. English: The battery is at %1. Connect the charger soon.</extracomment>
+        <translation>A bateria está a %1. Ligue o carregador em breve.</translation>
+    </message>
+    <message>
+        <source>menu_alert_cpu_hot_title</source>
+        <extracomment>Title of the processor temperature alert. English: Processor is hot</extracomment>
+        <translation>O processador está quente</translation>
+    </message>
+    <message>
+        <source>menu_alert_cpu_hot_body</source>
+        <extracomment>Body of the processor temperature alert; %1 is a temperature such as 92°C. English: The processor has been at %1 for a while.</extracomment>
+        <translation>O processador está a %1 há algum tempo.</translation>
+    </message>
+    <message>
+        <source>menu_alert_memory_title</source>
+        <extracomment>Title of the memory pressure alert. English: Memory is running short</extracomment>
+        <translation>A memória está a esgotar-se</translation>
+    </message>
+    <message>
+        <source>menu_alert_memory_body</source>
+        <extracomment>Body of the memory pressure alert; %1 is a share such as 25%. English: Programs waited for memory %1 of the last minute.</extracomment>
+        <translation>Os programas esperaram por memória %1 do último minuto.</translation>
+    </message>
+    <message>
+        <source>menu_alert_storage_title</source>
+        <extracomment>Title of the storage alert. English: Storage nearly full</extracomment>
+        <translation>Armazenamento quase cheio</translation>
+    </message>
+    <message>
+        <source>menu_alert_storage_body</source>
+        <extracomment>Body of the storage alert; %1 is the used share such as 95%. English: %1 of the drive that holds your home folder is in use.</extracomment>
+        <translation>%1 da unidade que contém a sua pasta pessoal está em uso.</translation>
+    </message>
 </context>
 </TS>
