@@ -193,7 +193,7 @@ std::string detailLines(const figures::CardDetails& details)
         text += "\n  Temp " + drive.disk + "  " + figures::temperatureDetailText(drive.celsius);
     }
     for (const auto& process : details.topDisk) {
-        text += "\n  I/O  " + process.name + "  Read " + figures::detailRateText(process.readRate) + "  Write " +
+        text += "\n  I/O by " + process.name + "  Read " + figures::detailRateText(process.readRate) + "  Write " +
                 figures::detailRateText(process.writeRate);
     }
     text += pressureLine("io", details.ioPressure);

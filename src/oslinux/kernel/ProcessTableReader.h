@@ -24,9 +24,11 @@ struct ProcessRecord {
     std::uint64_t residentBytes = 0;
 };
 
-// What a process has made the storage layer fetch and send (/proc/[pid]/io's
-// read_bytes and write_bytes: the bytes that reached or left a disk, not those
-// served from or left in the page cache).
+// What a process has made storage fetch and store (/proc/[pid]/io's read_bytes
+// and write_bytes): reads served from the page cache do not count; writes count
+// when the process dirties the cache, before the disk sees them. The kernel adds
+// the counts of a child it has reaped to its parent's (a build tool carries its
+// finished compilers').
 struct ProcessIORecord {
     std::int32_t pid = 0;
     std::uint64_t readBytes = 0;
