@@ -107,10 +107,19 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
     EXPECT_EQ(icon->iconUploads(), 2);
     EXPECT_EQ(samples, 4);
 
+    // A mouse's battery joins the tooltip; a listener hears each tick on the icon's own wakeup.
+    int ticksHeard = 0;
+    icon->setTickListener([&ticksHeard] { ++ticksHeard; });
+    figures.peripheralBatteries = {{"Logitech MX Master 3", 80, std::nullopt, false}};
+    dispatcher.advance(LiveStatusIcon::redrawInterval);
+    EXPECT_EQ(ticksHeard, 1);
+    EXPECT_EQ(item.toolTip(), QStringLiteral("VantrelMenu\nCPU 80%\nRAM 4.00 GB (16GB)\nLogitech MX Master 3  80%"));
+
     icon.reset();
     EXPECT_EQ(item.toolTip(), QStringLiteral("VantrelMenu"));
     dispatcher.advance(60);
-    EXPECT_EQ(samples, 4);
+    EXPECT_EQ(samples, 5);
+    EXPECT_EQ(ticksHeard, 1);
 }
 
 // The live icon wakes every 2 s anyway: its figures go into the history, and
