@@ -1,5 +1,5 @@
 // The readers of /proc/meminfo, /proc/stat, /proc/loadavg, the CPU lists and the
-// power-supply uevent files on arbitrary text: the first byte picks the reader,
+// power-supply uevent files and a process's io file on arbitrary text: the first byte picks the reader,
 // the rest is the file. Whatever they accept must stay within the bounds they
 // promise their callers.
 
@@ -8,6 +8,7 @@
 #include "oslinux/kernel/Meminfo.h"
 #include "oslinux/kernel/PowerSupply.h"
 #include "oslinux/kernel/ProcStat.h"
+#include "oslinux/kernel/ProcessTableReader.h"
 
 #include <cmath>
 #include <cstddef>
@@ -77,10 +78,20 @@ void powerSupply(std::string_view contents)
 {
     const auto supply = vantrel::os::parsePowerSupplyUevent("BAT0", contents);
     check(supply.name == "BAT0");
-    for (const auto& text : {supply.type, supply.scope, supply.status}) {
+    for (const auto& text :
+         {supply.type, supply.scope, supply.status, supply.modelName, supply.manufacturer, supply.capacityLevel}) {
         check(!text || !text->empty());
     }
     (void)supply.isSystemBattery();
+}
+
+void processIO(std::string_view contents)
+{
+    if (const auto record = vantrel::os::parseProcessIO(42, contents)) {
+        check(record->pid == 42);
+        check(contents.find("read_bytes:") != std::string_view::npos &&
+              contents.find("write_bytes:") != std::string_view::npos);
+    }
 }
 
 } // namespace
@@ -108,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cpuList(contents);
         break;
     default:
+        // Both are KEY=value or key: value lines of a small /sys or /proc file.
         powerSupply(contents);
+        processIO(contents);
         break;
     }
     return 0;
