@@ -2,6 +2,7 @@
 // panel's own refresh work (one /proc/stat and one /proc/meminfo read), on this
 // machine's real /proc.
 
+#include "app/FigureAlerts.h"
 #include "metrics/BatteryStatus.h"
 #include "metrics/PeripheralBatteries.h"
 #include "metrics/Sensors.h"
@@ -145,5 +146,19 @@ void processIORead(benchmark::State& state)
     state.counters["processes"] = static_cast<double>(previous.size());
 }
 BENCHMARK(processIORead);
+
+// What the alerts add to a tick of the live icon or the history on this machine:
+// the package sensor, /proc/pressure/memory, the power supplies every 5th tick
+// and the home folder's drive every 30th, and the judging.
+void alertTick(benchmark::State& state)
+{
+    vantrel::AlertWatch watch(
+        vantrel::AlertWatch::systemReadings(), [](const vantrel::Alert&) {}, [] { return 0.0; },
+        vantrel::AlertThresholds{});
+    for (auto _ : state) {
+        watch.tick();
+    }
+}
+BENCHMARK(alertTick);
 
 } // namespace

@@ -21,6 +21,7 @@ TEST(HardwareMonitors, ReadsEveryReadableInputInTheChipsOrder)
     machine.write("sys/class/hwmon/hwmon10/temp1_crit", "84850\n");
     machine.write("sys/devices/nvme/nvme0/nvme0n1/size", "1000\n");
     machine.write("sys/devices/nvme/nvme0/nvme0c0n1x/size", "1000\n"); // no namespace of this name
+    machine.write("sys/devices/nvme/nvme0/nvme0c0n2/size", "1000\n");  // a multipath kernel's path to nvme0n2
     std::filesystem::create_directory_symlink("../../../devices/nvme/nvme0",
                                               machine.path() / "sys/class/hwmon/hwmon10/device");
     machine.write("sys/class/hwmon/hwmon2/name", "thinkpad\n");
@@ -48,7 +49,7 @@ TEST(HardwareMonitors, ReadsEveryReadableInputInTheChipsOrder)
     EXPECT_TRUE(chips[0].device.empty());
     EXPECT_EQ(chips[1].folder, "hwmon10");
     EXPECT_EQ(chips[1].device, "nvme0");
-    EXPECT_EQ(chips[1].blockDevices, std::vector<std::string>{"nvme0n1"});
+    EXPECT_EQ(chips[1].blockDevices, (std::vector<std::string>{"nvme0n1", "nvme0n2"}));
     EXPECT_EQ(chips[1].temperatures[0].label, "Composite");
     EXPECT_EQ(chips[1].temperatures[0].critical, 84850);
 

@@ -39,21 +39,41 @@ std::optional<int> numberBetween(std::string_view name, std::string_view prefix,
     return number;
 }
 
+// "nvme0c0n1", the path of a multipath kernel's controller 0 to namespace 1 of
+// subsystem 0, stands for the disk "nvme0n1"; anything else for none.
+std::optional<std::string> namespaceOfPath(std::string_view child)
+{
+    const auto c = child.find('c');
+    const auto n = child.rfind('n');
+    if (!child.starts_with("nvme") || c == std::string_view::npos || n == std::string_view::npos || n < c ||
+        !numberBetween(child.substr(0, c), "nvme", "") || !numberBetween(child.substr(c, n - c), "c", "") ||
+        !numberBetween(child.substr(n), "n", "")) {
+        return std::nullopt;
+    }
+    return std::string(child.substr(0, c)) + std::string(child.substr(n));
+}
+
 // The block devices a chip's device stands for: a SCSI disk lists its own under
-// block/ (drivetemp), an NVMe controller holds its namespaces as child folders
-// named after it (nvme0 -> nvme0n1).
+// block/ (drivetemp); an NVMe controller holds its namespaces as child folders
+// named after it (nvme0 -> nvme0n1), or, on a kernel with NVMe multipath, the
+// paths to them (nvme0c0n1, the disk nvme0n1).
 std::vector<std::string> blockDevicesOf(const std::string& deviceFolder, const std::string& device)
 {
     auto names = entryNames(deviceFolder + "/block");
     if (!device.empty()) {
         for (auto& child : entryNames(deviceFolder)) {
-            if (child.size() > device.size() + 1 && child.starts_with(device) && child[device.size()] == 'n' &&
-                numberBetween(child, device + "n", "")) {
+            if (!child.starts_with(device)) {
+                continue;
+            }
+            if (numberBetween(child, device + "n", "")) {
                 names.push_back(std::move(child));
+            } else if (auto disk = namespaceOfPath(child)) {
+                names.push_back(std::move(*disk));
             }
         }
     }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
