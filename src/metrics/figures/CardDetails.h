@@ -4,10 +4,12 @@
 // What stands behind each dashboard card, for the detail popup and for
 // `snapshot --detail`: the processors one by one and the processes using most
 // CPU, the rates of each counted interface, every drive, and the processes
-// holding most memory with the swap in use; with them the battery (CPU card),
-// each disk's transfer rates (storage card) and, where the kernel publishes
-// pressure stall information, how long tasks waited for the processor, memory
-// or disk. Only the card asked for is read.
+// holding most memory with the swap in use; with them the battery, the
+// devices' own batteries, the temperatures and the fans (CPU card), each disk's
+// transfer rates and temperature and the processes reading and writing most
+// (storage card) and, where the kernel publishes pressure stall information,
+// how long tasks waited for the processor, memory or disk. Only the card asked
+// for is read (the sensors serve both the CPU and the storage card).
 
 #include "metrics/BatteryStatus.h"
 #include "metrics/PeripheralBatteries.h"
