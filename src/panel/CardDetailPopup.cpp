@@ -21,6 +21,8 @@ namespace {
 
 constexpr int popupWidth = 260;
 constexpr int gapToPanel = 8;
+// More cores than this share one temperature row.
+constexpr std::ptrdiff_t maxCoreRows = 4;
 
 QString localized(const char* key)
 {
@@ -151,8 +153,32 @@ void appendSensorRows(QStringList& rows, const metrics::SensorReadings& sensors)
     }
     if (anyTemperature) {
         rows << localized("menu_detail_temperatures_label");
+        // A processor with many cores gets one row for them all, its coolest and
+        // hottest, so the popup stays on the screen (the JSON keeps every core).
+        const auto isCore = [](const metrics::TemperatureReading& reading) {
+            return reading.label.starts_with("Core ");
+        };
+        const auto cores = std::count_if(sensors.processor.begin(), sensors.processor.end(), isCore);
+        bool coresShown = false;
         for (const auto* group : {&sensors.processor, &sensors.graphics, &sensors.other}) {
             for (const auto& reading : *group) {
+                if (cores > maxCoreRows && isCore(reading)) {
+                    if (!coresShown) {
+                        double coolest = reading.celsius;
+                        double hottest = reading.celsius;
+                        for (const auto& core : sensors.processor) {
+                            if (isCore(core)) {
+                                coolest = std::min(coolest, core.celsius);
+                                hottest = std::max(hottest, core.celsius);
+                            }
+                        }
+                        rows << QStringLiteral("  ") + localized("menu_detail_cores_range_label")
+                                                           .arg(cores)
+                                                           .arg(temperatureText(coolest), temperatureText(hottest));
+                        coresShown = true;
+                    }
+                    continue;
+                }
                 rows << QStringLiteral("  ") + QString::fromStdString(reading.label) + QStringLiteral("  ") +
                             temperatureText(reading.celsius);
             }

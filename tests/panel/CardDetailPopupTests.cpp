@@ -145,6 +145,15 @@ TEST(CardDetailPopup, SensorDevicesAndDiskUserRowsGoWhereAUserLooks)
                              "Devices\n  Logitech MX Master 3  80%\n  Logitech K810  low, charging\n"
                              "Temperatures\n  Package id 0  52°C\n  Core 0  49°C\n  amdgpu edge  48°C\n"
                              "Fans\n  thinkpad fan1  2745 RPM"));
+    // Many cores share one row with their coolest and hottest.
+    details.sensors = {};
+    details.sensors.processor = {{"Package id 0", 60.0, {}, {}}};
+    for (int core = 0; core < 8; ++core) {
+        details.sensors.processor.push_back({"Core " + std::to_string(core), 50.0 + core, {}, {}});
+    }
+    EXPECT_TRUE(panel::cardDetailText(figures::Card::cpu, details)
+                    .endsWith(QStringLiteral("Temperatures\n  Package id 0  60°C\n  8 cores  50°C to 57°C")));
+    details.sensors.drives = {{"nvme0n1", 38.85}};
     EXPECT_EQ(panel::cardDetailText(figures::Card::storage, details),
               QStringLiteral("nvme0n1  read 1.0 MB/s  write 2.0 KB/s\nnvme0n1  temperature 39°C\n"
                              "Busiest on disk\n  rsync  read 1.0 MB/s  write 512.0 KB/s"));

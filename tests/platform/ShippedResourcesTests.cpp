@@ -56,7 +56,8 @@ const std::vector<std::string> kLocalizationKeys{"menu_cpu_load_label",
                                                  "menu_alert_memory_title",
                                                  "menu_alert_memory_body",
                                                  "menu_alert_storage_title",
-                                                 "menu_alert_storage_body"};
+                                                 "menu_alert_storage_body",
+                                                 "menu_detail_cores_range_label"};
 
 TEST(ShippedConfiguration, EveryKeyThePanelsUseResolvesInAllEightFiles)
 {

@@ -408,5 +408,10 @@
         <extracomment>Body of the storage alert; %1 is the used share such as 95%. English: %1 of the drive that holds your home folder is in use.</extracomment>
         <translation>Занято %1 диска с домашней папкой.</translation>
     </message>
+    <message>
+        <source>menu_detail_cores_range_label</source>
+        <extracomment>CPU detail popup row in place of one row per core on a machine with many; %1 is how many cores, %2 and %3 the lowest and highest temperature such as 45°C. English: %1 cores  %2 to %3</extracomment>
+        <translation>Ядер: %1  от %2 до %3</translation>
+    </message>
 </context>
 </TS>
