@@ -1,5 +1,6 @@
 #include "app/AgentSettings.h"
 
+#include "oslinux/files/SmallFileRead.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
 #include <QSettings>
@@ -19,7 +20,7 @@ constexpr auto popoverPositionKey = "PopoverPosition";
 QString readText(const char* key)
 {
     const auto path = plinth::PlinthKitSettings::filePath();
-    if (path.empty()) {
+    if (path.empty() || os::smallFileProblem(path)) {
         return {};
     }
     const QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
@@ -85,6 +86,16 @@ bool AgentSettings::usageEvents()
 std::optional<os::SettingsWriteFailure> AgentSettings::setUsageEvents(bool on)
 {
     return writeSwitch(usageEventsKey, on);
+}
+
+std::optional<std::string> AgentSettings::unreadableFileMessage()
+{
+    const auto path = plinth::PlinthKitSettings::filePath();
+    auto problem = path.empty() ? std::nullopt : os::smallFileProblem(path);
+    if (!problem) {
+        return std::nullopt;
+    }
+    return "cannot read the settings file " + path + ": " + *problem;
 }
 
 PopoverPosition AgentSettings::popoverPosition()

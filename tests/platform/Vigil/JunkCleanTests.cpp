@@ -132,6 +132,41 @@ TEST(JunkClean, AFolderSwappedBetweenScanAndCleanIsNotEntered)
     }
 }
 
+TEST(JunkClean, AFolderIsTheScannedOneOnlyWithTheSameDeviceAndInode)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t otherDevice;
+        std::uint64_t otherInode;
+        bool deleted;
+    };
+    const Case cases[] = {{"the scanned folder", 0, 0, true},
+                          {"a folder of the same inode on another device", 1, 0, false},
+                          {"another folder on the same device", 0, 1, false}};
+    for (const auto& [name, otherDevice, otherInode, deleted] : cases) {
+        SCOPED_TRACE(name);
+        JunkHome home;
+        const auto file = home.write("home/.cache/sub/junk.bin", "junk");
+        std::error_code error;
+        const auto cache = os::openFolder(home.cache(), error);
+        const auto cacheStatus = os::statusOf(cache, error);
+        const auto subStatus = os::statusAt(cache, "sub", error);
+        const auto fileStatus = os::statusAtPath(file, error);
+        ASSERT_TRUE(cacheStatus && subStatus && fileStatus);
+        // The scan's record of the folder, as if it had found a folder of another identity there.
+        vigil::JunkFileList files;
+        const auto top = files.addFolder(vigil::noFolder, home.cache().string(), cacheStatus->identity.device,
+                                         cacheStatus->identity.inode);
+        const auto sub = files.addFolder(top, "sub", subStatus->identity.device + otherDevice,
+                                         subStatus->identity.inode + otherInode);
+        files.addFile(sub, "junk.bin", fileStatus->identity);
+        const auto report = vigil::cleanFiles(files);
+        EXPECT_EQ(report.deletedFiles, deleted ? 1u : 0u);
+        EXPECT_EQ(report.keptChanged, deleted ? 0u : 1u);
+        EXPECT_EQ(fs::exists(file), !deleted);
+    }
+}
+
 TEST(JunkClean, KeepsEveryFileChangedSinceTheScan)
 {
     JunkHome home;
