@@ -134,16 +134,22 @@ TEST(JunkClean, AFolderSwappedBetweenScanAndCleanIsNotEntered)
 
 TEST(JunkClean, AFolderIsTheScannedOneOnlyWithTheSameDeviceAndInode)
 {
+    // Another folder's files are not judged at all: kept as changed, even one that is gone.
     struct Case {
         const char* name;
         std::uint64_t otherDevice;
         std::uint64_t otherInode;
-        bool deleted;
+        bool fileGone;
+        std::size_t deleted;
+        std::size_t keptChanged;
+        std::size_t alreadyGone;
     };
-    const Case cases[] = {{"the scanned folder", 0, 0, true},
-                          {"a folder of the same inode on another device", 1, 0, false},
-                          {"another folder on the same device", 0, 1, false}};
-    for (const auto& [name, otherDevice, otherInode, deleted] : cases) {
+    const Case cases[] = {{"the scanned folder", 0, 0, false, 1, 0, 0},
+                          {"the scanned folder, its file gone", 0, 0, true, 0, 0, 1},
+                          {"a folder of the same inode on another device", 1, 0, false, 0, 1, 0},
+                          {"a folder of the same inode on another device, the file gone", 1, 0, true, 0, 1, 0},
+                          {"another folder on the same device, the file gone", 0, 1, true, 0, 1, 0}};
+    for (const auto& [name, otherDevice, otherInode, fileGone, deleted, keptChanged, alreadyGone] : cases) {
         SCOPED_TRACE(name);
         JunkHome home;
         const auto file = home.write("home/.cache/sub/junk.bin", "junk");
@@ -160,10 +166,14 @@ TEST(JunkClean, AFolderIsTheScannedOneOnlyWithTheSameDeviceAndInode)
         const auto sub = files.addFolder(top, "sub", subStatus->identity.device + otherDevice,
                                          subStatus->identity.inode + otherInode);
         files.addFile(sub, "junk.bin", fileStatus->identity);
+        if (fileGone) {
+            fs::remove(file);
+        }
         const auto report = vigil::cleanFiles(files);
-        EXPECT_EQ(report.deletedFiles, deleted ? 1u : 0u);
-        EXPECT_EQ(report.keptChanged, deleted ? 0u : 1u);
-        EXPECT_EQ(fs::exists(file), !deleted);
+        EXPECT_EQ(report.deletedFiles, deleted);
+        EXPECT_EQ(report.keptChanged, keptChanged);
+        EXPECT_EQ(report.alreadyGone, alreadyGone);
+        EXPECT_EQ(fs::exists(file), !fileGone && deleted == 0);
     }
 }
 
