@@ -1,5 +1,6 @@
 #include "app/AgentSettings.h"
 
+#include "oslinux/files/SmallFileRead.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
 #include <QSettings>
@@ -35,7 +36,7 @@ const char* thresholdKey(AlertKind kind)
 QString readText(const char* key)
 {
     const auto path = plinth::PlinthKitSettings::filePath();
-    if (path.empty()) {
+    if (path.empty() || os::smallFileProblem(path)) {
         return {};
     }
     const QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
@@ -134,6 +135,16 @@ std::optional<os::SettingsWriteFailure> AgentSettings::setAlertThreshold(AlertKi
 {
     return os::writeSettingText(plinth::PlinthKitSettings::filePath(), thresholdKey(kind),
                                 QString::number(value).toStdString());
+}
+
+std::optional<std::string> AgentSettings::unreadableFileMessage()
+{
+    const auto path = plinth::PlinthKitSettings::filePath();
+    auto problem = path.empty() ? std::nullopt : os::smallFileProblem(path);
+    if (!problem) {
+        return std::nullopt;
+    }
+    return "cannot read the settings file " + path + ": " + *problem;
 }
 
 PopoverPosition AgentSettings::popoverPosition()

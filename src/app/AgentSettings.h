@@ -12,13 +12,16 @@
 //   PopoverPosition   where the popover opens when the tray does not say where the
 //                     icon is: auto (default), top-left, top-right, bottom-left, bottom-right
 // Every read opens the file afresh; a change made by `vantrelmenu ui` reaches a
-// running agent through the settings-changed notification below.
+// running agent through the settings-changed notification below. A file that is
+// no small regular file (a named pipe, a huge file) is never read: every switch
+// keeps its default and nothing can be stored.
 
 #include "app/AlertThresholds.h"
 #include "app/PopoverPlacement.h"
 #include "oslinux/files/SettingsFileWrite.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -42,6 +45,9 @@ struct AgentSettings {
     // A line that is missing or no number in its range keeps its default.
     static AlertThresholds alertThresholds();
     static std::optional<os::SettingsWriteFailure> setAlertThreshold(AlertKind kind, double value);
+    // What is wrong with a settings file that is there but cannot be read:
+    // "cannot read the settings file PATH: not a regular file"; none when it can.
+    static std::optional<std::string> unreadableFileMessage();
 
     // Read at every show: a change reaches a running agent at the next press.
     static PopoverPosition popoverPosition();

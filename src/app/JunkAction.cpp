@@ -1,17 +1,21 @@
 #include "app/JunkCommand.h"
 
 #include "app/CommandDispatcher.h"
+#include "oslinux/desktop/EndingSignals.h"
 #include "oslinux/text/ByteCountFormatter.h"
 #include "platform/Vigil/JunkFileScanService.h"
 #include "platform/Vigil/JunkRules.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace vantrel::cli {
@@ -123,6 +127,12 @@ void printJson(const Scan& scan)
     std::printf("%s\n", document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
+// As a shell reports a command the signal ended.
+int signalExitStatus(int signal)
+{
+    return 128 + signal;
+}
+
 bool userAgrees(const Scan& scan)
 {
     std::printf("Delete %s (%s)? [y/N] ", filesText(scan.totalFiles).c_str(), byteCount(scan.totalBytes).c_str());
@@ -148,8 +158,23 @@ int scanJunk(bool json)
     return 0;
 }
 
+// 0 only when every file went; a file kept because it changed since the scan counts against it.
 int cleanJunk(bool assumeYes)
 {
+    // An ending signal before the clean ends the command at once, with nothing deleted; during the clean it
+    // stops the clean between two files, whose message still says what it did.
+    std::stop_source stop;
+    std::atomic<bool> cleaning = false;
+    std::atomic<int> endedBy = 0;
+    const os::EndingSignalWatch endingSignals([&](int signal) {
+        endedBy = signal;
+        if (!cleaning) {
+            std::printf("\nNothing deleted.\n");
+            std::fflush(stdout);
+            std::_Exit(signalExitStatus(signal));
+        }
+        stop.request_stop();
+    });
     const auto scan = scanUserJunk();
     printTable(scan);
     if (scan.files.empty()) {
@@ -160,9 +185,13 @@ int cleanJunk(bool assumeYes)
         std::printf("Nothing deleted.\n");
         return 1;
     }
-    const auto [status, message] = JunkFileScanService::cleanJunkFile(scan.files);
-    std::printf("%s\n", message.c_str());
-    return status == JunkFileScanService::DeleteStatus::completed ? 0 : 1;
+    cleaning = true;
+    const auto result = JunkFileScanService::cleanJunkFiles(scan.files, stop.get_token());
+    std::printf("%s\n", result.message.c_str());
+    if (endedBy != 0) {
+        return signalExitStatus(endedBy);
+    }
+    return result.everyFileWent ? 0 : 1;
 }
 
 } // namespace vantrel::cli

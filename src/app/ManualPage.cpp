@@ -44,6 +44,9 @@ With a command it does that one job and exits: 0 when it worked, 1 when it
 failed, 2 for an argument error (which names the problem and the command's usage).
 .B report\-event
 exits 3 when usage events are switched off (nothing is sent).
+.B junk clean
+exits 0 only when every file it found went (deleted, or already gone): a file
+kept because it changed since the scan, or one it may not delete, gives 1.
 )";
 
 constexpr std::string_view kClosingSections = R"(.SH PRIVACY
@@ -54,7 +57,10 @@ interface language and the application's versions.
 .B vantrelmenu ui usage\-events off
 sends nothing at all; a running agent follows the change at once.
 .SH SIGNALS
-SIGTERM and SIGINT end the agent normally. The main application asks it to quit
+SIGTERM, SIGINT and SIGHUP end the agent normally; a running clean stops
+between two files and the log says what it did.
+.B junk clean
+stops the same way, prints what it did and exits with 128 plus the signal's number. The main application asks it to quit
 with the session-bus signal
 .B com.corvish.DistributedNotificationCenter.Notification
 ("Kill com.corvish.vantrelmenu", "com.corvish.vantrel") on the path

@@ -24,6 +24,10 @@ constexpr int usageEventsSwitchedOff = 3;
 int reportEvent(const EventRequest& event)
 {
     CommandDispatcher dispatcher;
+    if (const auto message = AgentSettings::unreadableFileMessage()) {
+        std::fprintf(stderr, "vantrelmenu: %s; nothing was sent\n", message->c_str());
+        return 1;
+    }
     if (!AgentSettings::usageEvents()) {
         std::fputs("vantrelmenu: usage events are switched off (vantrelmenu ui usage-events on); nothing was sent\n",
                    stderr);

@@ -156,6 +156,10 @@ int setPopoverPosition(const std::string& name)
 
 int runUIKitCommand(const UIKitChoice& choice)
 {
+    if (const auto message = AgentSettings::unreadableFileMessage()) {
+        std::fprintf(stderr, "vantrelmenu ui: %s\n", message->c_str());
+        return 1;
+    }
     const auto& value = choice.value;
     if (choice.setting == "popover-position") {
         return setPopoverPosition(value);

@@ -47,9 +47,14 @@ Energies energiesOf(const os::PowerSupply& battery)
     if (battery.powerNow) {
         energies.rate = std::fabs(static_cast<double>(*battery.powerNow));
     } else if (battery.currentNow) {
+        // A charge's current is turned into power at the voltage its charge was, so that
+        // their ratio, the time, is charge over current: any other voltage skews the time by
+        // the two voltages' ratio. An energy's current is turned at the present voltage.
+        const bool countsCharge = !(battery.energyNow && *battery.energyNow >= 0);
         const auto present = battery.voltageNow ? battery.voltageNow : battery.voltageMinDesign;
-        energies.rate = std::fabs(static_cast<double>(*battery.currentNow)) *
-                        (present && *present > 0 ? static_cast<double>(*present) / 1e6 : 1.0);
+        const double currentVolts =
+            countsCharge ? volts : (present && *present > 0 ? static_cast<double>(*present) / 1e6 : 1.0);
+        energies.rate = std::fabs(static_cast<double>(*battery.currentNow)) * currentVolts;
     }
     return energies;
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 using vantrel::testing::TemporaryFolder;
 namespace fs = std::filesystem;
@@ -37,6 +40,51 @@ Run agent(const fs::path& root, const std::string& arguments, const std::string&
         run.output.append(chunk.data(), count);
     }
     const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Runs `junk clean` with a home below `root`; at its question, calls `atQuestion` and answers "y".
+Run cleanAnsweringYes(const fs::path& root, const std::function<void()>& atQuestion)
+{
+    const auto home = root / "home";
+    const std::string homeVariable = "HOME=" + home.string();
+    const std::string cacheVariable = "XDG_CACHE_HOME=" + (home / ".cache").string();
+    const std::string stateVariable = "XDG_STATE_HOME=" + (home / "state").string();
+    const std::string dataVariable = "XDG_DATA_HOME=" + (home / "data").string();
+    std::array<int, 2> input{};
+    std::array<int, 2> output{};
+    Run run;
+    if (::pipe2(input.data(), O_CLOEXEC) != 0 || ::pipe2(output.data(), O_CLOEXEC) != 0) {
+        return run;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::execlp("env", "env", homeVariable.c_str(), cacheVariable.c_str(), stateVariable.c_str(), dataVariable.c_str(),
+                 VANTREL_AGENT_BINARY, "junk", "clean", nullptr);
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    ::close(output[1]);
+    std::array<char, 4096> chunk{};
+    bool asked = false;
+    for (ssize_t count; (count = ::read(output[0], chunk.data(), chunk.size())) > 0;) {
+        run.output.append(chunk.data(), static_cast<std::size_t>(count));
+        if (!asked && run.output.find("[y/N] ") != std::string::npos) {
+            asked = true;
+            atQuestion();
+            EXPECT_EQ(::write(input[1], "y\n", 2), 2);
+            ::close(input[1]);
+        }
+    }
+    if (!asked) {
+        ::close(input[1]);
+    }
+    ::close(output[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -74,6 +122,33 @@ TEST(JunkCommand, ScansAsksCleansAndSaysSoInItsExitCode)
     root.write("home/.cache/b.bin", "1");
     EXPECT_EQ(agent(root.path(), "junk clean --yes").exitCode, 0);
     EXPECT_FALSE(fs::exists(root.path() / "home/.cache/b.bin"));
+}
+
+TEST(JunkCommand, ExitsZeroOnlyWhenEveryFileWent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const TemporaryFolder&)> atQuestion;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](const TemporaryFolder&) {}, 0, "Deleted 2 files (6 bytes)."},
+        {"a file is gone", [](const TemporaryFolder& root) { fs::remove(root.path() / "home/.cache/b.bin"); }, 0,
+         "Deleted 1 file (5 bytes)."},
+        {"a file grows", [](const TemporaryFolder& root) { root.write("home/.cache/b.bin", "12"); }, 1,
+         "Kept 1 file that changed since the scan."},
+    };
+    for (const auto& [name, atQuestion, exitCode, message] : cases) {
+        SCOPED_TRACE(name);
+        TemporaryFolder root;
+        root.write("home/.cache/a.bin", "12345");
+        root.write("home/.cache/b.bin", "1");
+        const auto run = cleanAnsweringYes(root.path(), [&] { atQuestion(root); });
+        EXPECT_EQ(run.exitCode, exitCode) << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(root.path() / "home/.cache/a.bin"));
+    }
 }
 
 TEST(JunkAndRamCommands, ArgumentErrorsExitWithTwo)

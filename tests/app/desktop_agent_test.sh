@@ -174,8 +174,10 @@ menu)
   [ "$status" -eq 0 ] || fail "Quit: status $status"
   ;;
 quit-mid-clean)
-  # SIGTERM while the classic panel cleans on a slow disk (every unlink 3 ms): the
-  # agent ends within about a second, and its log says what the clean did.
+  # An ending signal (SIGTERM, or VANTREL_QUIT_SIGNAL) while the classic panel cleans
+  # on a slow disk (every unlink 3 ms): the agent ends within about a second, and
+  # its log says what the clean did.
+  signal=${VANTREL_QUIT_SIGNAL:-TERM}
   launcher=/usr/libexec/at-spi-bus-launcher
   [ -x "$launcher" ] && /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "no AT-SPI (scripts/setup --tests)"; exit 77; }
   [ -n "${VANTREL_SLOW_UNLINK:-}" ] || fail "VANTREL_SLOW_UNLINK names no library"
@@ -228,19 +230,19 @@ PYTHON
   done
   [ "$(files)" -lt 19900 ] || fail "the clean did not start"
   started=$(date +%s%N)
-  kill -TERM "$agent_pid"
+  kill -"$signal" "$agent_pid"
   status=0
-  timeout 5 tail --pid="$agent_pid" -f /dev/null || fail "SIGTERM did not end the agent within 5 s"
+  timeout 5 tail --pid="$agent_pid" -f /dev/null || fail "SIG$signal did not end the agent within 5 s"
   wait "$agent_pid" || status=$?
   took=$((($(date +%s%N) - started) / 1000000))
-  [ "$status" -eq 0 ] || fail "SIGTERM: status $status"
+  [ "$status" -eq 0 ] || fail "SIG$signal: status $status"
   [ "$took" -le 2000 ] || fail "the agent took $took ms to end"
   left=$(files)
   [ "$left" -gt 0 ] || fail "the clean was not stopped: nothing left"
   log="$XDG_DATA_HOME/com.corvish.vantrel/Logs/com.corvish.vantrel.log"
   grep -q "Junk Files Clean stopped at quit: Deleted [0-9,]* files .*Stopped with [0-9,]* files left" "$log" ||
     fail "the log does not say what the clean did: $(tail -5 "$log")"
-  echo "ended $took ms after SIGTERM with $left files left"
+  echo "ended $took ms after SIG$signal with $left files left"
   ;;
 atspi)
   # The open panel read as a screen reader reads it, against /proc and statvfs.

@@ -38,9 +38,8 @@ TEST(BatteryStatus, CombinesTheMachinesBatteriesAsADesktopDoes)
         // Energies summed (30 of 60 Wh), draws summed (5 W + 0 W); the resting one
         // does not hide that the machine runs on batteries.
         {"two-batteries", 50.0, BatteryState::discharging, 360, {}, 60.0 / 70.0 * 100.0, false, 2, false},
-        // Charge in µAh turned into energy at the design voltage; the draw at the
-        // present voltage: 22.2 Wh at 12 W.
-        {"charge-only", 50.0, BatteryState::discharging, 111, {}, 80.0, false, 1, false},
+        // Charge in µAh and current in µA: 2.0 Ah left at 1.0 A, whatever the two voltages.
+        {"charge-only", 50.0, BatteryState::discharging, 120, {}, 80.0, false, 1, false},
         // One counting energy, one charge: 20 + 10 Wh of 40 + 20 Wh, 6 W + 4 W.
         {"energy-and-charge", 50.0, BatteryState::discharging, 180, {}, 75.0, false, 2, false},
         // A state the battery does not know gives no time, whatever the kernel estimates.

@@ -80,3 +80,37 @@ TEST(Battery, TimeRemainingFromThePresentDrawWhenTheKernelGivesNoEstimate)
     EXPECT_EQ(battery.timeRemainingText(), "2:30");
     EXPECT_FALSE(battery.readExternalConnected());
 }
+
+TEST(Battery, PercentRoundsDownAndTheTimeHoldsForSignedDrawsAndOverfullCharges)
+{
+    EXPECT_EQ(Battery::chargePercent(4399, 5000), 87.0); // 87.98
+    EXPECT_EQ(Battery::chargePercent(4999, 5000), 99.0);
+    struct Case {
+        const char* name;
+        const char* uevent;
+        const char* timeRemaining;
+    };
+    const Case cases[] = {
+        {"a draw signed negative",
+         "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_ENERGY_NOW=20000000\n"
+         "POWER_SUPPLY_POWER_NOW=-8000000\n",
+         "2:30"},
+        {"charged past its full capacity",
+         "POWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CHARGE_NOW=2100000\n"
+         "POWER_SUPPLY_CHARGE_FULL=2000000\nPOWER_SUPPLY_CURRENT_NOW=1000000\n",
+         "0:00"},
+        {"charging 2.0 Ah at 1.0 A",
+         "POWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CHARGE_NOW=1000000\n"
+         "POWER_SUPPLY_CHARGE_FULL=3000000\nPOWER_SUPPLY_CURRENT_NOW=1000000\n",
+         "2:00"},
+    };
+    for (const auto& [name, uevent, timeRemaining] : cases) {
+        SCOPED_TRACE(name);
+        vantrel::testing::TemporaryFolder root;
+        root.write("sys/class/power_supply/BAT1/uevent", std::string("POWER_SUPPLY_TYPE=Battery\n") + uevent);
+        vantrel::os::ScopedRoots roots({.system = root.path()});
+        Battery battery;
+        ASSERT_EQ(battery.openBattery(), vantrel::metrics::kIOReturnSuccess);
+        EXPECT_EQ(battery.timeRemainingText(), timeRemaining);
+    }
+}

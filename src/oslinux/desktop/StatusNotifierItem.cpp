@@ -1,5 +1,6 @@
 #include "oslinux/desktop/StatusNotifierItem.h"
 
+#include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/kernel/SystemFiles.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,10 @@
 #include <QDBusServiceWatcher>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace vantrel::os {
@@ -194,9 +198,31 @@ private:
     {
         const StatusNotifierActivation activation{kind, x, y, activationTokenGiven_};
         activationTokenGiven_ = false;
-        if (activated_) {
-            activated_(activation);
+        passCoalesced(activation);
+    }
+
+    // Anyone on the session bus may call Activate a thousand times a second: each
+    // press is handed on from the main loop, and a press of a kind already waiting
+    // there takes in the ones after it (the latest place wins), so that a flood
+    // queues no work per call and reads of the item stay answered.
+    void passCoalesced(const StatusNotifierActivation& activation)
+    {
+        auto& waiting = waitingPresses_[static_cast<std::size_t>(activation.kind)];
+        const bool alreadyQueued = waiting.has_value();
+        waiting = activation;
+        if (alreadyQueued) {
+            return;
         }
+        dispatch::current().asyncMain([item = QPointer<Exported>(this), kind = activation.kind] {
+            if (!item) {
+                return;
+            }
+            auto& press = item->waitingPresses_[static_cast<std::size_t>(kind)];
+            const auto taken = std::exchange(press, std::nullopt);
+            if (taken && item->activated_) {
+                item->activated_(*taken);
+            }
+        });
     }
 
     void registerWithWatcher()
@@ -240,6 +266,7 @@ private:
     bool exported_ = false;
     bool registered_ = false;
     bool activationTokenGiven_ = false;
+    std::array<std::optional<StatusNotifierActivation>, 3> waitingPresses_; // by kind
 };
 
 StatusNotifierItem::StatusNotifierItem(QString id, QString title, ActivationHandler activated,

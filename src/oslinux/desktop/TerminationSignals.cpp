@@ -1,5 +1,7 @@
 #include "oslinux/desktop/TerminationSignals.h"
 
+#include "oslinux/desktop/EndingSignals.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -13,11 +15,7 @@ namespace {
 
 sigset_t terminationSet()
 {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    return set;
+    return endingSignals();
 }
 
 } // namespace

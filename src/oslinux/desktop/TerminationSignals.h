@@ -1,7 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT as ordinary events of the main loop, so that a service
-// manager's stop or a Ctrl-C ends the agent through its normal termination
-// (the log file's queue written out) instead of killing it mid-write.
+// SIGTERM, SIGINT and SIGHUP (EndingSignals.h) as ordinary events of the main
+// loop, so that a service manager's stop, a Ctrl-C or a closed terminal ends the
+// agent through its normal termination (a clean stopped between two files and
+// logged, the log file's queue written out) instead of killing it mid-write.
 
 #include "oslinux/files/FileDescriptor.h"
 
@@ -14,7 +15,7 @@ namespace vantrel::os {
 
 class TerminationSignals {
 public:
-    // Blocks both signals for the calling thread and every thread it starts
+    // Blocks the signals for the calling thread and every thread it starts
     // afterwards, so make it before any other thread exists (Qt's application
     // object starts some).
     TerminationSignals();

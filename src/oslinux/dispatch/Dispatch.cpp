@@ -2,8 +2,9 @@
 
 #include "oslinux/logging/SystemLog.h"
 
+#include <time.h>
+
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,9 +21,16 @@ std::atomic<Dispatcher*>& installed()
 
 } // namespace
 
+double bootClockSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double Dispatcher::monotonicSeconds() const
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return bootClockSeconds();
 }
 
 void runContained(std::string_view where, const Block& block) noexcept

@@ -46,7 +46,7 @@ public:
 
     // Seconds on the monotonic clock from an arbitrary start: what elapsed times
     // are measured with, since a timer's block may run later than it was due.
-    // The steady clock here; a virtual clock answers with its own time.
+    // bootClockSeconds() here; a virtual clock answers with its own time.
     virtual double monotonicSeconds() const;
 
     // Asked for once the program is ending. Long work on the global queue (a scan,
@@ -58,6 +58,12 @@ public:
 private:
     std::stop_source stopping_;
 };
+
+// Seconds since boot, the time suspended included (CLOCK_BOOTTIME). The steady
+// clock stops while the machine sleeps, so readings from before a suspend would
+// seem to follow those after it at once, and a rate would divide a night's bytes
+// by a few seconds.
+double bootClockSeconds();
 
 // Runs a block so that nothing it throws goes further: what it threw is written
 // to the system log, naming where it ran. Work on the global queue runs this way,

@@ -1,5 +1,7 @@
 #include "oslinux/files/PropertyList.h"
 
+#include "oslinux/files/SmallFileRead.h"
+
 #include <pugixml.hpp>
 
 #include <cctype>
@@ -293,16 +295,11 @@ std::optional<PlistDictionary> parsePropertyList(std::string_view xml)
 
 std::optional<PlistDictionary> readPropertyList(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto contents = readSmallFile(path);
+    if (!contents) {
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (!file && !file.eof()) {
-        return std::nullopt;
-    }
-    return parsePropertyList(contents.str());
+    return parsePropertyList(*contents);
 }
 
 std::optional<std::string> stringForKey(const PlistDictionary& dictionary, std::string_view key)

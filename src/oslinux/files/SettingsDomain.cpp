@@ -1,5 +1,6 @@
 #include "oslinux/files/SettingsDomain.h"
 
+#include "oslinux/files/SmallFileRead.h"
 #include "oslinux/files/UserFolders.h"
 
 #include <QSettings>
@@ -40,7 +41,7 @@ SettingsDomain SettingsDomain::standard()
 
 std::optional<std::string> SettingsDomain::stringForKey(std::string_view key) const
 {
-    if (filePath_.empty() || key.empty()) {
+    if (filePath_.empty() || key.empty() || smallFileProblem(filePath_)) {
         return std::nullopt;
     }
     // A QSettings object per read: nothing is cached, so a value stored by the

@@ -18,7 +18,8 @@ public:
     // The agent's own standard settings (<config folder>/com.corvish.vantrelmenu.conf).
     static SettingsDomain standard();
 
-    // The text stored under key; none when nothing or something other than a text is stored.
+    // The text stored under key; none when nothing or something other than a text is
+    // stored, and when the file is no small regular file (SmallFileRead.h).
     std::optional<std::string> stringForKey(std::string_view key) const;
 
     const std::string& filePath() const { return filePath_; }

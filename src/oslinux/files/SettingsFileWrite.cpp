@@ -1,6 +1,7 @@
 #include "oslinux/files/SettingsFileWrite.h"
 
 #include "oslinux/files/FileDescriptor.h"
+#include "oslinux/files/SmallFileRead.h"
 
 #include <QSettings>
 #include <QString>
@@ -83,6 +84,10 @@ std::optional<SettingsWriteFailure> writeSettingText(const std::string& filePath
 {
     if (filePath.empty()) {
         return SettingsWriteFailure{{}, "there is no config folder (neither XDG_CONFIG_HOME nor HOME is set)"};
+    }
+    // QSettings reads the file before it writes the new one.
+    if (auto problem = smallFileProblem(filePath)) {
+        return SettingsWriteFailure{filePath, std::move(*problem)};
     }
     struct stat before {};
     const bool existed = ::stat(filePath.c_str(), &before) == 0;

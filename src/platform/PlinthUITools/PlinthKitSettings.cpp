@@ -1,6 +1,7 @@
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
 #include "oslinux/files/SettingsDomain.h"
+#include "oslinux/files/SmallFileRead.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,7 @@ constexpr auto kPanelDesignKey = "PlinthUI/PanelDesign";
 std::optional<QString> readText(const char* key)
 {
     const auto path = PlinthKitSettings::filePath();
-    if (path.empty()) {
+    if (path.empty() || vantrel::os::smallFileProblem(path)) {
         return std::nullopt;
     }
     QSettings settings(QString::fromStdString(path), QSettings::IniFormat);

@@ -49,14 +49,21 @@ JunkFileScanService::cleanJunkFile(const JunkFileList& cleanFiles)
 std::pair<JunkFileScanService::DeleteStatus, std::string>
 JunkFileScanService::cleanJunkFile(const JunkFileList& cleanFiles, std::stop_token stop)
 {
+    auto result = cleanJunkFiles(cleanFiles, std::move(stop));
+    return {result.status, std::move(result.message)};
+}
+
+JunkFileScanService::CleanResult JunkFileScanService::cleanJunkFiles(const JunkFileList& cleanFiles,
+                                                                     std::stop_token stop)
+{
     if (cleanFiles.empty()) {
-        return {DeleteStatus::completed, "Nothing to clean."};
+        return {DeleteStatus::completed, "Nothing to clean.", true};
     }
     CleanReport report;
     try {
         report = vigil::cleanFiles(cleanFiles, CleanOptions{.stop = std::move(stop)});
     } catch (const std::exception& failure) {
-        return {DeleteStatus::failed, std::string("The clean stopped: ") + failure.what()};
+        return {DeleteStatus::failed, std::string("The clean stopped: ") + failure.what(), false};
     }
     auto status = DeleteStatus::completed;
     if (report.stopped()) {
@@ -64,7 +71,7 @@ JunkFileScanService::cleanJunkFile(const JunkFileList& cleanFiles, std::stop_tok
     } else if (report.failures() > 0) {
         status = report.deletedFiles > 0 ? DeleteStatus::partiallyFailed : DeleteStatus::failed;
     }
-    return {status, describeClean(report)};
+    return {status, describeClean(report), status == DeleteStatus::completed && report.keptChanged == 0};
 }
 
 std::vector<std::string> JunkFileScanService::userJunkFolderURLs()

@@ -44,6 +44,15 @@ public:
     // The same, ending between two files once `stop` is asked for.
     static std::pair<DeleteStatus, std::string> cleanJunkFile(const JunkFileList& cleanFiles, std::stop_token stop);
 
+    // The same, also saying whether every file went (deleted, or already gone):
+    // a completed clean may have kept files that changed since the scan.
+    struct CleanResult {
+        DeleteStatus status = DeleteStatus::completed;
+        std::string message;
+        bool everyFileWent = true;
+    };
+    static CleanResult cleanJunkFiles(const JunkFileList& cleanFiles, std::stop_token stop);
+
     // The user's junk folders as file URLs, for scanJunkFile.
     static std::vector<std::string> userJunkFolderURLs();
 };

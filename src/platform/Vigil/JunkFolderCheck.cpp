@@ -274,6 +274,24 @@ std::optional<FileSystemPlace> fileSystemPlace(const std::vector<os::MountEntry>
                            .path = (std::filesystem::path(mount->root) / below).lexically_normal()};
 }
 
+std::vector<FileSystemPlace> placesMountedInSystemTrees(const std::vector<os::MountEntry>& mounts)
+{
+    const auto atOrIn = [](const std::filesystem::path& path, std::string_view tree) {
+        const auto relative = path.lexically_normal().lexically_relative(std::filesystem::path(tree));
+        return !relative.empty() && *relative.begin() != "..";
+    };
+    std::vector<FileSystemPlace> places;
+    for (const auto& mount : mounts) {
+        const std::filesystem::path mountPoint(mount.mountPoint);
+        const auto inTree = [&](std::string_view tree) { return atOrIn(mountPoint, tree); };
+        if (std::any_of(std::begin(systemTrees), std::end(systemTrees), inTree) &&
+            std::none_of(std::begin(openInsideTrees), std::end(openInsideTrees), inTree)) {
+            places.push_back({.device = mount.device, .path = std::filesystem::path(mount.root).lexically_normal()});
+        }
+    }
+    return places;
+}
+
 bool liesInsideSystemTree(const FileSystemPlace& folder, const std::vector<FileSystemPlace>& systemTrees,
                           const std::vector<FileSystemPlace>& openInsideTrees)
 {
@@ -335,6 +353,10 @@ JunkFolderCheck::JunkFolderCheck() : user_(::geteuid())
     }
     for (const auto path : openInsideTrees) {
         addPlace(openInsideTreePlaces_, mounts_, path);
+    }
+    if (mounts_) {
+        const auto mountedInTrees = placesMountedInSystemTrees(*mounts_);
+        systemTreePlaces_.insert(systemTreePlaces_.end(), mountedInTrees.begin(), mountedInTrees.end());
     }
     addSystemFolder(rootsPlaces_, "/run/user/0");
 

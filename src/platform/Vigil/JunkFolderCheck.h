@@ -25,6 +25,9 @@
 // is refused like the tree itself. Layouts that bind the users' homes by design
 // (/home bound from /var/home, Fedora Silverblue's ostree deployments) stay
 // fine: their places lie inside /var/home's, which holds users' folders.
+// Where a tree holds another file system (/boot/efi, a disk on /opt/data), that
+// file system's place at the mount is a tree's place too, so a bind of one of
+// its subfolders is refused wherever it is bound.
 //
 // The path is walked one component at a time. A folder given as a symbolic link
 // (a cache moved to another disk) is followed once, when the user owns the link;
@@ -75,6 +78,12 @@ struct FileSystemPlace {
 // when the mount table does not list that mount or the path does not lie under it.
 std::optional<FileSystemPlace> fileSystemPlace(const std::vector<os::MountEntry>& mounts, std::uint64_t mountId,
                                                const std::filesystem::path& path);
+
+// The places of the file systems mounted at or inside a system tree, wherever
+// else they are bound: a subfolder of /boot/efi's file system bound to a cache
+// folder is still /boot/efi. Mounts at or inside the places that hold the users'
+// own folders (/var/home, /var/tmp) are left out.
+std::vector<FileSystemPlace> placesMountedInSystemTrees(const std::vector<os::MountEntry>& mounts);
 
 // Inside (or at) one of the system trees' places, and not inside one of the places
 // in them that hold the users' own folders.

@@ -2,10 +2,12 @@
 // where nothing was measured, the span forgotten behind it.
 
 #include "metrics/figures/FigureHistory.h"
+#include "oslinux/dispatch/VirtualDispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace vantrel::figures {
 namespace {
@@ -68,9 +70,37 @@ TEST(FigureHistory, TimeWithoutReadingsIsAGapNotAZero)
     // 30 of the 600 s were measured.
     EXPECT_NEAR(coveredShare(runs, 90.0), 30.0 / 600.0, 1e-9);
 
-    // A tick a little late still continues its run; two missed ticks do not.
-    EXPECT_EQ(historyRuns({cpuAt(0, 1), cpuAt(4.9, 1)}, HistoryFigure::cpuLoad).size(), 1u);
-    EXPECT_EQ(historyRuns({cpuAt(0, 1), cpuAt(6.1, 1)}, HistoryFigure::cpuLoad).size(), 2u);
+    // A tick a little late still continues its run, up to the longest step itself; two missed ticks do not.
+    const std::pair<double, std::size_t> steps[] = {{4.9, 1}, {FigureHistory::longestStep, 1}, {6.1, 2}};
+    for (const auto& [step, runCount] : steps) {
+        EXPECT_EQ(historyRuns({cpuAt(0, 1), cpuAt(step, 1)}, HistoryFigure::cpuLoad).size(), runCount) << step;
+    }
+}
+
+TEST(FigureHistory, ReadingsOneMomentApartAreTwoMoments)
+{
+    const std::pair<double, std::size_t> distances[] = {{0.9, 1}, {FigureHistory::sameMoment, 2}, {1.1, 2}};
+    for (const auto& [apart, sampleCount] : distances) {
+        FigureHistory history([] { return 0.0; });
+        history.record(cpuAt(100.0, 1.0));
+        history.record(cpuAt(100.0 + apart, 2.0));
+        EXPECT_EQ(history.samples(102.0).size(), sampleCount) << apart;
+    }
+}
+
+TEST(FigureHistory, ASuspendBetweenTwoReadingsIsAGap)
+{
+    // The dispatcher's clock counts the time the machine slept; the steady clock stood still meanwhile.
+    dispatch::VirtualDispatcher dispatcher;
+    dispatch::ScopedDispatcher installed(dispatcher);
+    FigureHistory history;
+    history.recordNow(cpuAt(0.0, 20.0));
+    dispatcher.stall(60.0);
+    history.recordNow(cpuAt(0.0, 30.0));
+    const auto samples = history.samples(history.now());
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[1].time - samples[0].time, 60.0);
+    EXPECT_EQ(historyRuns(samples, HistoryFigure::cpuLoad).size(), 2u);
 }
 
 TEST(FigureHistory, KeepsTenMinutesAndStartsAfreshIfTheClockWentBack)

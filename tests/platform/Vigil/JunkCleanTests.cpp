@@ -132,6 +132,51 @@ TEST(JunkClean, AFolderSwappedBetweenScanAndCleanIsNotEntered)
     }
 }
 
+TEST(JunkClean, AFolderIsTheScannedOneOnlyWithTheSameDeviceAndInode)
+{
+    // Another folder's files are not judged at all: kept as changed, even one that is gone.
+    struct Case {
+        const char* name;
+        std::uint64_t otherDevice;
+        std::uint64_t otherInode;
+        bool fileGone;
+        std::size_t deleted;
+        std::size_t keptChanged;
+        std::size_t alreadyGone;
+    };
+    const Case cases[] = {{"the scanned folder", 0, 0, false, 1, 0, 0},
+                          {"the scanned folder, its file gone", 0, 0, true, 0, 0, 1},
+                          {"a folder of the same inode on another device", 1, 0, false, 0, 1, 0},
+                          {"a folder of the same inode on another device, the file gone", 1, 0, true, 0, 1, 0},
+                          {"another folder on the same device, the file gone", 0, 1, true, 0, 1, 0}};
+    for (const auto& [name, otherDevice, otherInode, fileGone, deleted, keptChanged, alreadyGone] : cases) {
+        SCOPED_TRACE(name);
+        JunkHome home;
+        const auto file = home.write("home/.cache/sub/junk.bin", "junk");
+        std::error_code error;
+        const auto cache = os::openFolder(home.cache(), error);
+        const auto cacheStatus = os::statusOf(cache, error);
+        const auto subStatus = os::statusAt(cache, "sub", error);
+        const auto fileStatus = os::statusAtPath(file, error);
+        ASSERT_TRUE(cacheStatus && subStatus && fileStatus);
+        // The scan's record of the folder, as if it had found a folder of another identity there.
+        vigil::JunkFileList files;
+        const auto top = files.addFolder(vigil::noFolder, home.cache().string(), cacheStatus->identity.device,
+                                         cacheStatus->identity.inode);
+        const auto sub = files.addFolder(top, "sub", subStatus->identity.device + otherDevice,
+                                         subStatus->identity.inode + otherInode);
+        files.addFile(sub, "junk.bin", fileStatus->identity);
+        if (fileGone) {
+            fs::remove(file);
+        }
+        const auto report = vigil::cleanFiles(files);
+        EXPECT_EQ(report.deletedFiles, deleted);
+        EXPECT_EQ(report.keptChanged, keptChanged);
+        EXPECT_EQ(report.alreadyGone, alreadyGone);
+        EXPECT_EQ(fs::exists(file), !fileGone && deleted == 0);
+    }
+}
+
 TEST(JunkClean, KeepsEveryFileChangedSinceTheScan)
 {
     JunkHome home;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace vantrel;
 using vantrel::testing::JunkHome;
@@ -201,24 +203,31 @@ TEST(JunkFolders, TheCommandCleansNothingInASystemFolderMountedElsewhere)
     if (::geteuid() != 0 || std::system("command -v unshare >/dev/null") != 0) {
         GTEST_SKIP() << "needs root and unshare for a private mount";
     }
+    // Read-only, or a file system of its own, in a mount namespace of its own: even a broken check could delete
+    // nothing of the system's. The last is /boot/efi's shape: a file system mounted inside a system tree, a
+    // subfolder of it bound elsewhere.
+    constexpr const char* bindReadOnly = "mount -o bind,ro \"$3\" \"$0\"";
+    constexpr const char* bindSubfolderOfMount =
+        "mount -t tmpfs tmpfs \"$3\" && mkdir \"$3/sub\" && touch \"$3/sub/f1\" \"$3/sub/f2\" \"$3/sub/f3\" && "
+        "mount --bind \"$3/sub\" \"$0\"";
     struct Case {
+        const char* mount;
         const char* systemFolder;
         const char* reason;
     };
-    const Case cases[] = {{"/etc", "a system folder"},
-                          {"/etc/ssl", "inside a system folder"},
-                          {"/usr/share/doc", "inside a system folder"}};
-    for (const auto& [systemFolder, reason] : cases) {
+    const Case cases[] = {{bindReadOnly, "/etc", "a system folder"},
+                          {bindReadOnly, "/etc/ssl", "inside a system folder"},
+                          {bindReadOnly, "/usr/share/doc", "inside a system folder"},
+                          {bindSubfolderOfMount, "/var/cache", "inside a system folder"}};
+    for (const auto& [mount, systemFolder, reason] : cases) {
         SCOPED_TRACE(systemFolder);
         JunkHome home;
         const auto bound = home.outside() / "bound";
         fs::create_directories(bound);
-        // Read-only, in a mount namespace of its own: even a broken check could delete nothing.
-        const std::string command =
-            "unshare --mount sh -c 'mount --make-rprivate / && mount -o bind,ro \"$3\" \"$0\" && "
-            "exec env HOME=\"$1\" XDG_CACHE_HOME=\"$0\" \"$2\" junk clean --yes' '" +
-            bound.string() + "' '" + home.home().string() + "' '" + VANTREL_AGENT_BINARY + "' '" + systemFolder +
-            "' 2>&1";
+        const std::string command = "unshare --mount sh -c 'mount --make-rprivate / && " + std::string(mount) +
+                                    " && exec env HOME=\"$1\" XDG_CACHE_HOME=\"$0\" \"$2\" junk clean --yes' '" +
+                                    bound.string() + "' '" + home.home().string() + "' '" + VANTREL_AGENT_BINARY +
+                                    "' '" + systemFolder + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
@@ -293,6 +302,68 @@ TEST(JunkFolders, WhereABindMountComesFromDecidesWhetherItIsASystemFolder)
     }
     EXPECT_FALSE(vigil::fileSystemPlace(plain, 99, "/tmp/x"));
     EXPECT_FALSE(vigil::fileSystemPlace(plain, 2, "/tmp/x"));
+}
+
+TEST(JunkFolders, AFileSystemMountedInsideASystemTreeIsOneWhereverItIsBound)
+{
+    const auto mounts = os::mountEntriesOfMountTable("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                                     "2 1 8:3 / /boot/efi rw - vfat /dev/sda3 rw\n"
+                                                     "3 1 0:40 / /opt/x rw - tmpfs tmpfs rw\n"
+                                                     "4 1 0:41 / /var/tmp rw - tmpfs tmpfs rw\n"
+                                                     "5 1 8:4 / /var/home rw - ext4 /dev/sda4 rw\n"
+                                                     "6 1 8:5 / /srv rw - ext4 /dev/sda5 rw\n"
+                                                     "7 1 8:6 / /home rw - ext4 /dev/sda6 rw\n"
+                                                     "8 1 8:3 /EFI /root/efi rw - vfat /dev/sda3 rw\n"
+                                                     "9 1 0:40 /sub /root/c3 rw - tmpfs tmpfs rw\n"
+                                                     "10 1 0:41 /mine /root/t rw - tmpfs tmpfs rw\n"
+                                                     "11 1 8:4 /alice /root/a rw - ext4 /dev/sda4 rw\n"
+                                                     "12 1 8:5 /data /root/d rw - ext4 /dev/sda5 rw\n"
+                                                     "13 1 8:6 /alice /root/h rw - ext4 /dev/sda6 rw\n");
+    const auto trees = vigil::placesMountedInSystemTrees(mounts);
+    struct Case {
+        std::uint64_t mountId;
+        const char* folder;
+        bool system;
+    };
+    const Case cases[] = {
+        {8, "/root/efi", true}, {8, "/root/efi/cache", true}, {9, "/root/c3", true},  {12, "/root/d", true},
+        {10, "/root/t", false}, {11, "/root/a", false},       {13, "/root/h", false}, {1, "/root/.cache", false},
+    };
+    for (const auto& [mountId, folder, system] : cases) {
+        SCOPED_TRACE(folder);
+        const auto place = vigil::fileSystemPlace(mounts, mountId, folder);
+        ASSERT_TRUE(place);
+        EXPECT_EQ(vigil::liesInsideSystemTree(*place, trees, {}), system);
+    }
+}
+
+TEST(JunkFolders, ACacheOnAFileSystemThatTheMountTableShowsInsideASystemTreeIsRefused)
+{
+    JunkHome home;
+    std::error_code error;
+    const auto cache = os::openFolder(home.cache(), error);
+    const auto status = os::statusOf(cache, error);
+    const auto path = os::kernelPathOf(cache, error);
+    std::ifstream mountTable("/proc/self/mountinfo");
+    const std::string table((std::istreambuf_iterator<char>(mountTable)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(status && path && !table.empty());
+    const auto place = vigil::fileSystemPlace(os::mountEntriesOfMountTable(table), status->mountId, *path);
+    if (!place) {
+        GTEST_SKIP() << "the mount table does not show where " << home.cache() << " lies";
+    }
+    // The same file system, its folder holding the cache also mounted at /boot/efi: the cache is a subfolder of it.
+    std::ostringstream alsoInBoot;
+    alsoInBoot << "999999 1 " << major(place->device) << ':' << minor(place->device) << ' '
+               << place->path.parent_path().string() << " /boot/efi rw - vfat /dev/sda3 rw\n";
+    for (const bool mountedInBoot : {false, true}) {
+        SCOPED_TRACE(mountedInBoot);
+        vantrel::testing::TemporaryFolder systemRoot;
+        systemRoot.write("proc/self/mountinfo", mountedInBoot ? table + alsoInBoot.str() : table);
+        const os::ScopedRoots roots(os::Roots{.system = systemRoot.path(), .environment = os::roots().environment});
+        const auto access = vigil::JunkFolderCheck().open(home.cache());
+        EXPECT_EQ(access.allowed(), !mountedInBoot) << access.refusal;
+        EXPECT_EQ(access.refusal, mountedInBoot ? "inside a system folder" : "");
+    }
 }
 
 TEST(JunkFolders, RootCleansOnlyInItsHomeAndTheTemporaryFolders)
