@@ -99,7 +99,7 @@ import sys, time, pyatspi
 def names(node, found):
     for child in node:
         if child is not None:
-            if child.getRoleName() == "push button":
+            if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
                 found.add(child.name)
             names(child, found)
     return found
@@ -152,7 +152,7 @@ menu)
   }
   choose() {
     local x y origin
-    read -r x y < <(/usr/bin/python3 "$locator" "push button" "Preferences and more") || fail "no preference button"
+    read -r x y < <(/usr/bin/python3 "$locator" push_button "Preferences and more") || fail "no preference button"
     xdotool mousemove "$x" "$y" click 1
     eventually menu_origin >/dev/null || fail "the preference menu did not open"
     read -r x y <<<"$(menu_origin)"
@@ -204,7 +204,7 @@ def button(node):
     for child in node:
         if child is None:
             continue
-        if child.getRoleName() == "push button" and child.name == "Clean junk files":
+        if child.getRole() == pyatspi.ROLE_PUSH_BUTTON and child.name == "Clean junk files":
             return child
         found = button(child)
         if found is not None:

@@ -57,9 +57,9 @@ def main():
         deadline = time.monotonic() + 20
         while percent is None and time.monotonic() < deadline:
             time.sleep(0.5)
-            labels = [node.name for node in walk(application) if node.getRoleName() == "label"]
+            labels = [node.name for node in walk(application) if node.getRole() == pyatspi.ROLE_LABEL]
             percent = next((label for label in labels if re.fullmatch(r"\d+%", label)), None)
-        buttons = [node.name for node in walk(application) if node.getRoleName() == "push button"]
+        buttons = [node.name for node in walk(application) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         print("labels:", labels)
         print("buttons:", buttons)
         if sorted(buttons) != sorted(BUTTONS):
