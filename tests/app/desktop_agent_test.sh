@@ -14,7 +14,7 @@ if [ -z "${VANTREL_TEST_DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   exit 77
 fi
 if [ -z "${VANTREL_IN_PRIVATE_BUS:-}" ]; then
-  VANTREL_IN_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+  VANTREL_IN_PRIVATE_BUS=1 exec "$(dirname "$0")/../support/session-bus" run "$0" "$@"
 fi
 export DISPLAY=$VANTREL_TEST_DISPLAY QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR XDG_DATA_HOME XDG_CONFIG_HOME

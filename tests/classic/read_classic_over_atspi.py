@@ -4,7 +4,7 @@ buttons' names, the junk total of a cache folder of known size, and the memory
 percent against /proc/meminfo after the first reading.
 
 Run inside its own session bus, with a display:
-    dbus-run-session -- python3 read_classic_over_atspi.py build/bin/classic_panel_host
+    tests/support/session-bus run python3 tests/classic/read_classic_over_atspi.py build/bin/classic_panel_host
 Exit status 0 when every check holds, 1 otherwise, 77 when AT-SPI is missing.
 """
 import os

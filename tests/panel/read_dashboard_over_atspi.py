@@ -3,7 +3,7 @@
 figures it shows against /proc/meminfo and statvfs of the same moment.
 
 Run inside its own session bus, with a display:
-    dbus-run-session -- python3 read_dashboard_over_atspi.py build/bin/panel_test_host
+    tests/support/session-bus run python3 tests/panel/read_dashboard_over_atspi.py build/bin/panel_test_host
 Exit status 0 when every check holds, 1 otherwise, 77 when AT-SPI is missing.
 """
 import os
