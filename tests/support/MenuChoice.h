@@ -3,8 +3,9 @@
 // and a release on the item's place in the menu.
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
-#include <QTest>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,16 @@ inline void chooseMenuItem(QMenu& menu, const QString& title)
     for (QAction* item : menu.actions()) {
         if (item->text() == title) {
             ASSERT_TRUE(menu.isVisible()) << "the menu is not open";
-            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+            // Straight to the menu, not through the window system's queue: Qt 6.8
+            // passes a simulated window-system press on an open popup through its
+            // own popup handling, which drops it (Qt 6.4 delivered it).
+            const QPoint at = menu.actionGeometry(item).center();
+            const QPoint onScreen = menu.mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, onScreen, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&menu, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, onScreen, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(&menu, &release);
             return;
         }
     }
