@@ -10,13 +10,13 @@ namespace {
 
 // Google Benchmark 1.8 folded a failed run into its skipped ones (Debian 13 has 1.9,
 // Debian 12 has 1.7): read whichever field this version has.
-template <typename Run>
-bool stoppedWithError(const Run& run)
+template <typename Run> bool stoppedWithError(const Run& run)
 {
     if constexpr (requires { run.error_occurred; }) {
         return run.error_occurred;
     } else {
-        return run.skipped == benchmark::internal::SkippedWithError;
+        using Skipped = decltype(run.skipped);
+        return run.skipped == Skipped::SkippedWithError;
     }
 }
 

@@ -26,8 +26,7 @@ inline void chooseMenuItem(QMenu& menu, const QString& title)
             const QPoint onScreen = menu.mapToGlobal(at);
             QMouseEvent press(QEvent::MouseButtonPress, at, onScreen, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&menu, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, onScreen, Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, onScreen, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&menu, &release);
             return;
         }
