@@ -30,7 +30,7 @@ wayland_session_enter() {
   # Screenshots stay beside the run folder; the rest goes.
   trap "cp \"$run\"/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$run\"" EXIT
   chmod 0700 "$run"
-  local as_user=() shown=() argument
+  local as_user=() shown=() argument logs="$run/logs"
   if [ "$(id -u)" -eq 0 ]; then
     id "$wayland_test_user" >/dev/null 2>&1 ||
       useradd --system --no-create-home --shell /usr/sbin/nologin "$wayland_test_user" ||
@@ -42,9 +42,11 @@ wayland_session_enter() {
       # user's 0700 home): the unprivileged user sees it through a bind mount of
       # its top folder in /tmp, in a mount namespace of this test's own.
       _wayland_show_tree "$run" || skip "$wayland_test_user cannot reach $run, and no mount namespace shows it ($wayland_show_failure)"
-      as_user=(unshare --mount --propagation private -- sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh
-        "$wayland_hidden" "$wayland_shown" runuser -u "$wayland_test_user" --)
       script=${script/#$wayland_hidden/$wayland_shown} run=${run/#$wayland_hidden/$wayland_shown}
+      # Started in its own runtime folder: the caller's folder is shut to it too.
+      as_user=(unshare --mount --propagation "$wayland_propagation" -- sh -c
+        'mount --bind "$1" "$2" && cd "$3" && shift 3 && exec "$@"' sh
+        "$wayland_hidden" "$wayland_shown" "$run" runuser -u "$wayland_test_user" --)
       session_bus=${session_bus/#$wayland_hidden/$wayland_shown}
       for argument in "$@"; do shown+=("${argument/#$wayland_hidden/$wayland_shown}"); done
       set -- "${shown[@]}"
@@ -55,9 +57,9 @@ wayland_session_enter() {
   "${as_user[@]}" env -i PATH="$PATH" HOME="$run" LANG=C.UTF-8 LANGUAGE=en VANTREL_WAYLAND_STAGE=1 \
     XDG_RUNTIME_DIR="$run" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$run/cache" \
     "$session_bus" run "$script" "$@" || status=$?
-  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ -d "$run/logs" ]; then
+  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ -d "$logs" ]; then
     local log
-    for log in "$run"/logs/*; do echo "== $log" >&2; tail -n 20 "$log" >&2; done
+    for log in "$logs"/*; do echo "== $log" >&2; tail -n 20 "$log" >&2; done
   fi
   exit "$status"
 }
@@ -83,10 +85,23 @@ _wayland_show_tree() {
     wayland_show_failure="cannot make a folder in /tmp"
     return 1
   }
+  # A private namespace, where the root may be made private (not in a chroot, whose
+  # root is no mount point); else the namespace as it comes, where the bind mount
+  # must not reach the machine's own (in check-fresh's chroot it does not).
+  wayland_propagation=private
   if ! unshare --mount --propagation private -- sh -c 'mount --bind "$1" "$2"' sh "$wayland_hidden" "$wayland_shown" 2>/dev/null; then
-    rmdir "$wayland_shown"
-    wayland_show_failure="unshare --mount and a bind mount are not allowed here"
-    return 1
+    wayland_propagation=unchanged
+    if ! unshare --mount --propagation unchanged -- sh -c 'mount --bind "$1" "$2"' sh "$wayland_hidden" "$wayland_shown" 2>/dev/null; then
+      rmdir "$wayland_shown"
+      wayland_show_failure="unshare --mount and a bind mount are not allowed here"
+      return 1
+    fi
+    if mountpoint -q "$wayland_shown"; then
+      umount "$wayland_shown"
+      rmdir "$wayland_shown"
+      wayland_show_failure="a mount in a namespace of its own would reach the whole machine here"
+      return 1
+    fi
   fi
 }
 
