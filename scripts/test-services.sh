@@ -11,8 +11,11 @@ start_test_services() {
   trap _stop_test_services EXIT
   # A private session bus.
   if [ -z "${VANTREL_KEEP_SESSION_BUS:-}" ]; then
-    eval "$(dbus-launch --sh-syntax)"
-    _test_service_cleanup+=("kill ${DBUS_SESSION_BUS_PID} 2>/dev/null || true")
+    # It starts none of the desktop's services (tests/support/session-bus says why).
+    local bus_folder
+    bus_folder=$(mktemp -d)
+    eval "$(dbus-launch --sh-syntax --config-file="$("$(dirname "${BASH_SOURCE[0]}")"/../tests/support/session-bus config "$bus_folder")")"
+    _test_service_cleanup+=("kill ${DBUS_SESSION_BUS_PID} 2>/dev/null || true; rm -rf $bus_folder")
   fi
   # A virtual display for the desktop tests, with a real XEmbed tray (trayer)
   # and a compositor (xcompmgr) on it. Xvfb picks a free display number itself

@@ -8,6 +8,18 @@
 
 namespace {
 
+// Google Benchmark 1.8 folded a failed run into its skipped ones (Debian 13 has 1.9,
+// Debian 12 has 1.7): read whichever field this version has.
+template <typename Run> bool stoppedWithError(const Run& run)
+{
+    if constexpr (requires { run.error_occurred; }) {
+        return run.error_occurred;
+    } else {
+        using Skipped = decltype(run.skipped);
+        return run.skipped == Skipped::SkippedWithError;
+    }
+}
+
 // Shows every run as the chosen display format does, and notes the failed ones.
 class FailureNotingReporter final : public benchmark::BenchmarkReporter {
 public:
@@ -17,7 +29,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            failed_ = failed_ || run.error_occurred;
+            failed_ = failed_ || stoppedWithError(run);
         }
         display_.ReportRuns(runs);
     }

@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -196,15 +195,15 @@ void HeldScanResultEarlierShape(benchmark::State& state)
         state.PauseTiming();
         const Held before = heldNow();
         state.ResumeTiming();
-        std::optional<std::vector<EarlierFile>> earlier;
+        std::vector<EarlierFile> earlier;
         {
             const auto files = scanTree();
             earlier = earlierShape(files);
         }
         state.PauseTiming();
         const Held after = heldNow();
-        report(state, before, after, earlier->size());
-        earlier.reset();
+        report(state, before, after, earlier.size());
+        std::vector<EarlierFile>().swap(earlier);
         state.ResumeTiming();
     }
 }

@@ -14,7 +14,7 @@ if [ -z "${VANTREL_TEST_DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   exit 77
 fi
 if [ -z "${VANTREL_IN_PRIVATE_BUS:-}" ]; then
-  VANTREL_IN_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+  VANTREL_IN_PRIVATE_BUS=1 exec "$(dirname "$0")/../support/session-bus" run "$0" "$@"
 fi
 export DISPLAY=$VANTREL_TEST_DISPLAY QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR XDG_DATA_HOME XDG_CONFIG_HOME
@@ -99,7 +99,7 @@ import sys, time, pyatspi
 def names(node, found):
     for child in node:
         if child is not None:
-            if child.getRoleName() == "push button":
+            if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
                 found.add(child.name)
             names(child, found)
     return found
@@ -152,7 +152,7 @@ menu)
   }
   choose() {
     local x y origin
-    read -r x y < <(/usr/bin/python3 "$locator" "push button" "Preferences and more") || fail "no preference button"
+    read -r x y < <(/usr/bin/python3 "$locator" push_button "Preferences and more") || fail "no preference button"
     xdotool mousemove "$x" "$y" click 1
     eventually menu_origin >/dev/null || fail "the preference menu did not open"
     read -r x y <<<"$(menu_origin)"
@@ -206,7 +206,7 @@ def button(node):
     for child in node:
         if child is None:
             continue
-        if child.getRoleName() == "push button" and child.name == "Clean junk files":
+        if child.getRole() == pyatspi.ROLE_PUSH_BUTTON and child.name == "Clean junk files":
             return child
         found = button(child)
         if found is not None:

@@ -19,8 +19,8 @@ found = []
 def look(event):
     try:
         source = event.source
-        role = source.getRoleName()
-        menu = source.parent if role in ("menu item", "check menu item") else source if role == "menu" else None
+        role = source.getRole()
+        menu = source.parent if role in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM) else source if role == pyatspi.ROLE_MENU else None
         if menu is None:
             return
         for item in menu:

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Prints the screen centre "X Y" of the agent's control with the given role and
 name, as a screen reader finds it, once it is showing (at most 10 seconds).
-  locate_over_atspi.py ROLE NAME     e.g.  locate_over_atspi.py "menu item" Quit
+  locate_over_atspi.py ROLE NAME     e.g.  locate_over_atspi.py menu_item Quit
+ROLE is pyatspi's ROLE_ name in lower case: the role's display name differs
+between AT-SPI versions ("push button" became "button"), its number does not.
 Exits 1 when no such control shows."""
 import sys
 import time
@@ -13,7 +15,7 @@ def find(node, role, name):
     for child in node:
         if child is None:
             continue
-        if (child.getRoleName() == role and child.name == name
+        if (child.getRole() == role and child.name == name
                 and child.getState().contains(pyatspi.STATE_SHOWING)):
             return child
         found = find(child, role, name)
@@ -23,7 +25,7 @@ def find(node, role, name):
 
 
 def main():
-    role, name = sys.argv[1], sys.argv[2]
+    role, name = getattr(pyatspi, "ROLE_" + sys.argv[1].upper()), sys.argv[2]
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         for application in pyatspi.Registry.getDesktop(0):

@@ -4,7 +4,7 @@ buttons' names, the junk total of a cache folder of known size, and the memory
 percent against /proc/meminfo after the first reading.
 
 Run inside its own session bus, with a display:
-    dbus-run-session -- python3 read_classic_over_atspi.py build/bin/classic_panel_host
+    tests/support/session-bus run python3 tests/classic/read_classic_over_atspi.py build/bin/classic_panel_host
 Exit status 0 when every check holds, 1 otherwise, 77 when AT-SPI is missing.
 """
 import os
@@ -57,9 +57,9 @@ def main():
         deadline = time.monotonic() + 20
         while percent is None and time.monotonic() < deadline:
             time.sleep(0.5)
-            labels = [node.name for node in walk(application) if node.getRoleName() == "label"]
+            labels = [node.name for node in walk(application) if node.getRole() == pyatspi.ROLE_LABEL]
             percent = next((label for label in labels if re.fullmatch(r"\d+%", label)), None)
-        buttons = [node.name for node in walk(application) if node.getRoleName() == "push button"]
+        buttons = [node.name for node in walk(application) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         print("labels:", labels)
         print("buttons:", buttons)
         if sorted(buttons) != sorted(BUTTONS):

@@ -3,7 +3,7 @@
 figures it shows against /proc/meminfo and statvfs of the same moment.
 
 Run inside its own session bus, with a display:
-    dbus-run-session -- python3 read_dashboard_over_atspi.py build/bin/panel_test_host
+    tests/support/session-bus run python3 tests/panel/read_dashboard_over_atspi.py build/bin/panel_test_host
 Exit status 0 when every check holds, 1 otherwise, 77 when AT-SPI is missing.
 """
 import os
@@ -27,13 +27,13 @@ def decimal_bytes(text):
     return float(match.group(1)) * scale
 
 
-def card_holding(application, button_name):
+def card_holding(pyatspi, application, button_name):
     """The labels of the card whose button a screen reader announces as button_name."""
     for node in walk(application):
         names = [node.getChildAtIndex(i) for i in range(node.childCount)]
-        if any(child is not None and child.name == button_name and child.getRoleName() == "push button"
+        if any(child is not None and child.name == button_name and child.getRole() == pyatspi.ROLE_PUSH_BUTTON
                for child in names):
-            return [child.name for child in names if child is not None and child.getRoleName() == "label"]
+            return [child.name for child in names if child is not None and child.getRole() == pyatspi.ROLE_LABEL]
     fail("no card with a button named %r" % button_name)
 
 
@@ -56,11 +56,11 @@ def main():
 
         # Every icon button has a name a screen reader can say.
         for node in walk(application):
-            if node.getRoleName() == "push button" and not node.name:
+            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and not node.name:
                 fail("an unnamed button")
 
-        storage = card_holding(application, "Scan for junk files")
-        ram = card_holding(application, "Release memory")
+        storage = card_holding(pyatspi, application, "Scan for junk files")
+        ram = card_holding(pyatspi, application, "Release memory")
         stats = os.statvfs(os.path.expanduser("~"))  # the volume holding the home folder
         memory = meminfo()
         print("storage card:", storage)

@@ -8,6 +8,7 @@
 #include "reporting/LoopbackServer.h"
 #include "reporting/ReplyCatcher.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,7 +322,8 @@ TEST_F(NetworkUtilTest, ADeadPortGivesAConnectError)
     post("http://127.0.0.1:" + std::to_string(LoopbackServer::deadPort()) + "/parse");
     const auto text = errorText(onlyReply());
     EXPECT_EQ(text.rfind("Connect Error! Connection Process Error: ", 0), 0u) << text;
-    EXPECT_NE(text.find("Couldn't connect"), std::string::npos) << text;
+    // libcurl's wording changes between versions ("Couldn't" became "Could not"): the code's own text.
+    EXPECT_NE(text.find(curl_easy_strerror(CURLE_COULDNT_CONNECT)), std::string::npos) << text;
 }
 
 TEST_F(NetworkUtilTest, OnlyHttpAndHttpsAreSpoken)
@@ -370,7 +372,8 @@ TEST_F(NetworkUtilTest, AServerThatNeverAnswersEndsEveryPostAtTheTimeout)
     for (const auto& one : caught) {
         const auto text = errorText(one.reply);
         EXPECT_EQ(text.rfind("Connect Error! Connection Process Error: ", 0), 0u) << text;
-        EXPECT_EQ(text, "Connect Error! Connection Process Error: Timeout was reached");
+        EXPECT_EQ(text, std::string("Connect Error! Connection Process Error: ") +
+                            curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
     }
     EXPECT_GE(elapsed, 4500ms) << "not before the timeout";
     EXPECT_LT(elapsed, 15s) << "posts waiting for a connection share the same deadline";

@@ -1,10 +1,10 @@
 #pragma once
-// Choosing an item of an open menu with the pointer, as a user does: a press
-// and a release on the item's place in the menu.
+// Choosing an item of an open menu as a user does.
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,12 @@ inline void chooseMenuItem(QMenu& menu, const QString& title)
     for (QAction* item : menu.actions()) {
         if (item->text() == title) {
             ASSERT_TRUE(menu.isVisible()) << "the menu is not open";
-            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+            // The item highlighted and Return pressed, as a keyboard user chooses it. Qt 6.8
+            // drops a simulated pointer press on an open popup (a real one still reaches
+            // it: DesktopAgent.menu presses through the X server); keys reach it in 6.4 and 6.8.
+            menu.setActiveAction(item);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&menu, &press);
             return;
         }
     }

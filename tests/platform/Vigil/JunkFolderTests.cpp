@@ -372,10 +372,19 @@ TEST(JunkFolders, RootCleansOnlyInItsHomeAndTheTemporaryFolders)
         GTEST_SKIP() << "the rule is root's";
     }
     JunkHome home;
-    // A root-owned 0755 folder neither in root's home nor in a temporary folder: the build tree.
-    std::string pattern = (fs::current_path() / "junk-root-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path elsewhere = pattern;
+    // A root-owned 0755 folder neither in root's home nor in a temporary folder nor in a
+    // system tree. Not the build tree: a clone in /root puts that inside root's home.
+    fs::path elsewhere;
+    for (const char* parent : {"/mnt", "/media", "/run"}) {
+        std::string pattern = std::string(parent) + "/junk-root-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            elsewhere = pattern;
+            break;
+        }
+    }
+    if (elsewhere.empty()) {
+        GTEST_SKIP() << "no folder could be made in /mnt, /media or /run";
+    }
     const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removal(&elsewhere, [](const fs::path* path) {
         std::error_code error;
         fs::remove_all(*path, error);
