@@ -35,7 +35,7 @@ EventParameters record(const std::string& info1)
     return {{"event", "MenuAssistant:Open"}, {"eventInfo", "courier"}, {"eventInfo1", info1}};
 }
 
-TEST(UsageEventCourier, PostsEveryRecordOnceAsTheAgentWouldAndStartsAnotherChildForLaterOnes)
+TEST(UsageEventCourier, PostsEveryRecordOnceAsTheAgentWouldAlsoAfterAPause)
 {
     LoopbackServer server(LoopbackServer::httpReply("HTTP/1.1 201 Created", "application/json",
                                                     R"({"objectId":"x","createdAt":"2026-01-01T00:00:00.000Z"})"));
@@ -48,7 +48,7 @@ TEST(UsageEventCourier, PostsEveryRecordOnceAsTheAgentWouldAndStartsAnotherChild
         courier.post(settings, sent.back());
     }
     ASSERT_TRUE(receives(server, 3));
-    // Long enough for the first child to have ended: the next record starts another.
+    // Long enough, as a rule, for the first child to have ended: the next record then starts another.
     std::this_thread::sleep_for(500ms);
     sent.push_back(record("3"));
     courier.post(settings, sent.back());
