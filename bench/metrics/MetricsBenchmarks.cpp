@@ -7,11 +7,14 @@
 
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/System.h"
+#include "oslinux/kernel/DefaultRoutes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <unistd.h>
@@ -108,6 +111,18 @@ void CheckNetworkSpeed(benchmark::State& state)
     }
 }
 BENCHMARK(CheckNetworkSpeed);
+
+// Which interfaces carry the default route, as each network reading asks.
+void DefaultRouteInterfaces(benchmark::State& state)
+{
+    vantrel::os::DefaultRoutes routes;
+    std::vector<std::string> names;
+    for (auto _ : state) {
+        routes.read(names);
+        benchmark::DoNotOptimize(names.data());
+    }
+}
+BENCHMARK(DefaultRouteInterfaces);
 
 void ReadProcNetDev(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // The junk scan and clean as a command, for timing against du and rm:
 //   vigil_junk_tree generate <folder> [files] [folders]   lays out a test tree
 //   vigil_junk_tree scan <folder> [threads]               prints files and bytes, and what the
-//                                                         held result costs per file
+//                                                         held result and the scan's peak cost per file
 //   vigil_junk_tree clean <folder> [threads]              scans, then deletes every file; exits 1 unless
 //                                                         it found files and deleted every one
 // The tree is uneven on purpose: top-level folder k holds k+1 shares of the
@@ -33,6 +33,8 @@ constexpr int topFolders = 16;
 // and the bytes malloc has handed out and not taken back (large blocks included).
 struct Held {
     long anonymousKiB = 0;
+    long residentKiB = 0;
+    long peakResidentKiB = 0; // the process's high-water mark so far
     long long heapBytes = 0;
 };
 
@@ -43,6 +45,10 @@ Held heldNow()
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("RssAnon:")) {
             held.anonymousKiB = std::atol(line.c_str() + 8);
+        } else if (line.starts_with("VmRSS:")) {
+            held.residentKiB = std::atol(line.c_str() + 6);
+        } else if (line.starts_with("VmHWM:")) {
+            held.peakResidentKiB = std::atol(line.c_str() + 6);
         }
     }
     const auto heap = mallinfo2();
@@ -112,6 +118,9 @@ int main(int argc, char** argv)
         std::printf("held: %.0f bytes per file in use on the heap, %.0f bytes per file of anonymous memory\n",
                     static_cast<double>(after.heapBytes - before.heapBytes) / files,
                     static_cast<double>(after.anonymousKiB - before.anonymousKiB) * 1024 / files);
+        std::printf("peak: %.0f bytes per file resident above the start (%ld kB at the peak)\n",
+                    static_cast<double>(after.peakResidentKiB - before.residentKiB) * 1024 / files,
+                    after.peakResidentKiB);
         return 0;
     }
     if (action == "clean") {

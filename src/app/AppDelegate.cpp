@@ -24,8 +24,6 @@
 namespace vantrel {
 namespace {
 
-constexpr std::chrono::milliseconds colorSchemeTimeout(200);
-
 // sway maps the popover within a few frames of the show; a second is plenty.
 constexpr double swayPlacementInterval = 0.02;
 constexpr int swayPlacementAttempts = 50;
@@ -106,11 +104,11 @@ void AppDelegate::showPanelImage()
     hints.gnomeShell = desktop_.gnomeShell;
     hints.paletteWindowLightness = QApplication::palette().color(QPalette::Window).lightnessF();
     if (!hints.trayForeground && !hints.gnomeShell) {
-        if (!colorScheme_) {
-            colorScheme_ = std::make_unique<os::DesktopColorScheme>(os::desktopPortalService, colorSchemeTimeout);
-            colorScheme_->setChangeHandler([this] { showPanelImage(); });
+        // The icon does not wait for the portal: its answer redraws the icon when it comes.
+        if (!colorSchemeChanges_) {
+            colorSchemeChanges_ = os::DesktopColorScheme::shared().addChangeHandler([this] { showPanelImage(); });
         }
-        hints.desktopScheme = colorScheme_->preference();
+        hints.desktopScheme = os::DesktopColorScheme::shared().preference();
     }
     const bool dark = panelIsDark(hints);
     if (statusItem_->icon().isNull() || dark != darkPanel_) {

@@ -117,7 +117,7 @@ private:
     Desktop desktop_;
     // The desktop's colour scheme, followed while the agent runs, where the tray
     // says nothing of its colours.
-    std::unique_ptr<os::DesktopColorScheme> colorScheme_;
+    std::shared_ptr<const void> colorSchemeChanges_; // redraws the icon while kept
     // Where the show was asked from: the icon's geometry, or an empty
     // rectangle at the press the host reported or at the pointer when the host
     // gives no geometry; none when nothing tells (the popover goes to a corner

@@ -17,7 +17,7 @@ CommandRun defineReportEvent(CLI::App& command)
     command.add_option("EVENT_INFO", event->info, "the event's details");
     command.add_option("EVENT_INFO1", event->info1, "more details");
     return [event] {
-        const auto* module = modules::commandsModule();
+        const auto* module = modules::eventsModule();
         return module != nullptr ? module->reportEvent(*event) : 1;
     };
 }

@@ -13,7 +13,8 @@ namespace vantrel {
 reporting::UsageEventSources agentUsageEventSources();
 
 // What the panels are handed to report with: the agent's sources and the event
-// server's settings in force when it is made.
+// server's settings in force when it is made; the records leave through the
+// agent's usage event courier (UsageEventCourier.h), never from the agent itself.
 reporting::UsageEventReporter agentUsageEventReporter();
 
 } // namespace vantrel

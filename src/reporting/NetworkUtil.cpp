@@ -2,6 +2,7 @@
 
 #include "oslinux/dispatch/Dispatch.h"
 #include "reporting/CurlHandles.h"
+#include "reporting/ReportUsageEvent.h"
 #include "reporting/RequestBody.h"
 #include "reporting/TransferEngine.h"
 
@@ -39,11 +40,14 @@ void NetworkUtil::postObject(std::string baseURL, std::string className, std::st
 }
 
 void NetworkUtil::sendObject(const std::string& baseURL, const std::string& className, std::string applicationId,
-                             const EventParameters& parameters, ReplyCompletion completion)
+                             const EventParameters& parameters, ReplyCompletion completion, std::function<void()> ended)
 {
     std::string url = baseURL + "/classes/" + className;
     if (!formsURL(url)) {
         completion({{"error", std::string(wrongURL)}});
+        if (ended) {
+            ended();
+        }
         return;
     }
     HttpPost post{
@@ -53,9 +57,32 @@ void NetworkUtil::sendObject(const std::string& baseURL, const std::string& clas
         .body = jsonBody(parameters),
         .timeout = timeout,
     };
-    TransferEngine::shared().submit(std::move(post), [completion = std::move(completion)](ExchangeOutcome outcome) {
-        handleReply(outcome, completion);
-    });
+    TransferEngine::shared().submit(
+        std::move(post), [completion = std::move(completion), ended = std::move(ended)](ExchangeOutcome outcome) {
+            handleReply(outcome, completion);
+            if (ended) {
+                ended();
+            }
+        });
+}
+
+UsageEventReporter::UsageEventReporter(UsageEventSources sources, EventServerSettings server)
+    : UsageEventReporter(
+          std::move(sources), std::move(server),
+          [](const EventServerSettings& to, EventParameters record) { postUsageEventRecord(to, std::move(record)); })
+{
+}
+
+void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,
+                      const UsageEventSources& sources, const EventServerSettings& server)
+{
+    UsageEventReporter(sources, server).reportUsageEvent(event, eventInfo, eventInfo1);
+}
+
+void postUsageEventRecord(const EventServerSettings& server, EventParameters record, std::function<void()> ended)
+{
+    NetworkUtil::sendObject(server.eventServerBaseURL, usageEventClassName, server.eventServerApplicationId, record,
+                            logUsageEventReply, std::move(ended));
 }
 
 } // namespace vantrel::reporting

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,11 @@ public:
     // What postObject queues, run on the calling thread, for a caller that is a
     // worker already: forms the URL (a "WRONG URL!" reply comes on this thread)
     // and hands the request to the network thread, without waiting for it.
+    // `ended`, when given, runs once the exchange has ended however it ended,
+    // after the completion.
     static void sendObject(const std::string& baseURL, const std::string& className, std::string applicationId,
-                           const EventParameters& parameters, ReplyCompletion completion);
+                           const EventParameters& parameters, ReplyCompletion completion,
+                           std::function<void()> ended = {});
 
     // Turns how an exchange ended into the reply record (first matching rule wins)
     // and gives it to the completion; gives nothing when there was no HTTP response.

@@ -2,7 +2,6 @@
 
 #include "Services/LogService.h"
 #include "oslinux/dispatch/Dispatch.h"
-#include "reporting/NetworkUtil.h"
 
 #include <exception>
 #include <utility>
@@ -12,13 +11,14 @@ namespace vantrel::reporting {
 struct UsageEventReporter::Wiring {
     const UsageEventSources sources;
     const EventServerSettings server;
+    const UsageEventPost post;
     std::mutex mutex;
     std::deque<UsageEventCall> waiting; // guarded by mutex
     bool building = false;              // guarded by mutex: a worker is emptying `waiting`
 };
 
-UsageEventReporter::UsageEventReporter(UsageEventSources sources, EventServerSettings server)
-    : wiring_(std::make_shared<Wiring>(std::move(sources), std::move(server)))
+UsageEventReporter::UsageEventReporter(UsageEventSources sources, EventServerSettings server, UsageEventPost post)
+    : wiring_(std::make_shared<Wiring>(std::move(sources), std::move(server), std::move(post)))
 {
 }
 
@@ -59,16 +59,9 @@ void UsageEventReporter::buildAndPost(const std::shared_ptr<Wiring>& wiring)
             continue;
         }
         // This worker is the one hop off the caller's thread: the post goes
-        // straight to the network thread from here.
-        NetworkUtil::sendObject(wiring->server.eventServerBaseURL, usageEventClassName,
-                                wiring->server.eventServerApplicationId, record, logUsageEventReply);
+        // straight on from here.
+        wiring->post(wiring->server, std::move(record));
     }
-}
-
-void reportUsageEvent(std::string_view event, std::string_view eventInfo, std::string_view eventInfo1,
-                      const UsageEventSources& sources, const EventServerSettings& server)
-{
-    UsageEventReporter(sources, server).reportUsageEvent(event, eventInfo, eventInfo1);
 }
 
 void logUsageEventReply(const ReplyRecord& reply)

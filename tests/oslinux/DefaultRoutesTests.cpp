@@ -1,15 +1,22 @@
 // The walk over the kernel's answer to an IPv6 route dump, on datagrams built
-// here message by message as the kernel lays them out.
+// here message by message as the kernel lays them out; and the reader following
+// the kernel's own routes as they change.
 
 #include "oslinux/kernel/DefaultRoutes.h"
 
 #include <linux/rtnetlink.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -156,4 +163,67 @@ TEST(DefaultRoutes, TheRouteDumpGivesTheMainTablesDefaultUnicastInterfaces)
         EXPECT_EQ(indexes, testCase.indexes) << testCase.what;
         EXPECT_EQ(ended, testCase.ended) << testCase.what;
     }
+}
+
+namespace {
+
+// In a network namespace of its own (a child process, so the test's own stays
+// as it was): the interfaces carrying a default route after each step, or why not.
+std::string defaultRoutesAcrossChanges()
+{
+    if (::unshare(CLONE_NEWNET) != 0) {
+        return "skip";
+    }
+    const auto routes = [reader = std::make_shared<vantrel::os::DefaultRoutes>()] {
+        std::vector<std::string> names;
+        reader->read(names);
+        std::string joined;
+        for (const auto& name : names) {
+            joined += name + ",";
+        }
+        return joined + ";";
+    };
+    std::string seen = routes();
+    const auto step = [&](const char* command) {
+        if (std::system(command) != 0) {
+            seen += "failed: " + std::string(command);
+        }
+        seen += routes();
+    };
+    // The loopback interface is the one a new namespace has (no module needed);
+    // the IPv4 table lists a default route over it like any other.
+    step("ip link set lo up && ip route add default dev lo");
+    seen += routes();                              // nothing changed: the same answer
+    step("ip route add default dev lo table 100"); // another table: the same interfaces
+    step("ip route del default");
+    return seen;
+}
+
+} // namespace
+
+TEST(DefaultRoutes, FollowsTheKernelsRouteChanges)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const auto seen = defaultRoutesAcrossChanges();
+        const bool written = ::write(pipeEnds[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string seen;
+    char chunk[256];
+    for (ssize_t got = 0; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+        seen.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (seen == "skip") {
+        GTEST_SKIP() << "no network namespace of its own (needs root or a user namespace)";
+    }
+    EXPECT_EQ(seen, ";lo,;lo,;lo,;;");
 }

@@ -185,6 +185,33 @@ TEST_F(ThemeHelper, AsksThePortalOnceAndFollowsItsChangeSignals)
     EXPECT_EQ(portal.reads(), 1);
 }
 
+TEST_F(ThemeHelper, TheReaderNeverWaitsAndHearsAPortalThatStartsLater)
+{
+    // The name the stand-in takes once it runs; nobody owns it yet.
+    const std::string service = "com.corvish.vantrelmenu.test.portal" + std::to_string(getpid());
+    vantrel::os::DesktopColorScheme scheme(service, 2s);
+    int changes = 0;
+    const auto subscription = scheme.addChangeHandler([&changes] { ++changes; });
+    EXPECT_EQ(scheme.preference(), std::nullopt) << "nothing is known before an answer, and nothing waits for one";
+
+    const auto settles = [&](std::optional<ColorSchemePreference> expected, int limitMilliseconds = 5000) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (scheme.preference() != expected && elapsed.elapsed() < limitMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return scheme.preference() == expected;
+    };
+    EXPECT_FALSE(settles(ColorSchemePreference::dark, 300)) << "no portal, no answer";
+    EXPECT_EQ(changes, 0);
+
+    Portal portal(QVariant::fromValue(1U));
+    ASSERT_TRUE(portal.ready());
+    EXPECT_TRUE(settles(ColorSchemePreference::dark)) << "the portal is asked once its name appears";
+    EXPECT_EQ(changes, 1) << "the first answer is a change";
+    EXPECT_EQ(portal.reads(), 1);
+}
+
 TEST_F(ThemeHelper, WithoutAPortalPreferenceThePalettesLightnessDecides)
 {
     const QPalette original = QApplication::palette();

@@ -81,4 +81,10 @@ const CommandsModule* commandsModule()
     return table;
 }
 
+const EventsModule* eventsModule()
+{
+    static const EventsModule* const table = load<EventsModule>(eventsModuleFile, eventsModuleEntry);
+    return table;
+}
+
 } // namespace vantrel::modules

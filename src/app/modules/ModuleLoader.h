@@ -15,5 +15,6 @@ std::filesystem::path modulePath(const char* file);
 
 const DesktopModule* desktopModule();
 const CommandsModule* commandsModule();
+const EventsModule* eventsModule();
 
 } // namespace vantrel::modules

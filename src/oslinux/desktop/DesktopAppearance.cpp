@@ -4,9 +4,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
+
+#include <vector>
 
 namespace vantrel::os {
 namespace {
@@ -70,7 +73,8 @@ class DesktopColorScheme::Listener : public QObject {
     Q_OBJECT
 
 public:
-    Listener(const std::string& service, std::chrono::milliseconds timeout) : bus_(QDBusConnection::sessionBus())
+    Listener(const std::string& service, std::chrono::milliseconds timeout)
+        : service_(QString::fromStdString(service)), timeout_(timeout), bus_(QDBusConnection::sessionBus())
     {
         if (!bus_.isConnected()) {
             return;
@@ -78,17 +82,17 @@ public:
         // The bus finds the slot by its parameters' type names, and QDBusVariant
         // is known by name only once it has been registered.
         qRegisterMetaType<QDBusVariant>();
-        bus_.connect(QString::fromStdString(service), kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"),
-                     this, SLOT(settingChanged(QString, QString, QDBusVariant)));
-        pending_.emplace(bus_.asyncCall(readMessage(service), static_cast<int>(timeout.count())));
-        auto* watcher = new QDBusPendingCallWatcher(*pending_, this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-            takeReadAnswer();
-            finished->deleteLater();
-        });
+        bus_.connect(service_, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(settingChanged(QString, QString, QDBusVariant)));
+        // A portal that was not running at the first Read is asked once it starts.
+        auto* appears = new QDBusServiceWatcher(service_, bus_, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(appears, &QDBusServiceWatcher::serviceRegistered, this, [this] { sendRead(); });
+        sendRead();
     }
 
-    std::optional<ColorSchemePreference> preference()
+    std::optional<ColorSchemePreference> preference() const { return preference_; }
+
+    std::optional<ColorSchemePreference> awaitedPreference()
     {
         if (pending_) {
             pending_->waitForFinished();
@@ -97,36 +101,74 @@ public:
         return preference_;
     }
 
+    std::shared_ptr<const void> addChangeHandler(std::function<void()> handler)
+    {
+        auto kept = std::make_shared<const std::function<void()>>(std::move(handler));
+        changed_.emplace_back(kept);
+        return kept;
+    }
+
 public Q_SLOTS:
     void settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
     {
         if (group != kAppearance || key != kColorScheme) {
             return;
         }
-        // A change is newer than whatever the first Read will still answer.
+        // A change is newer than whatever a Read will still answer.
         pending_.reset();
-        preference_ = preferenceOf(value.variant());
-        if (changed_) {
-            changed_();
-        }
+        update(preferenceOf(value.variant()));
     }
 
-    void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
-
 private:
+    void sendRead()
+    {
+        auto read = readMessage(service_.toStdString());
+        // Asking must not start a portal (and its backends) that is not running:
+        // the first start of a session would pay for theirs.
+        read.setAutoStartService(false);
+        pending_.emplace(bus_.asyncCall(read, static_cast<int>(timeout_.count())));
+        auto* watcher = new QDBusPendingCallWatcher(*pending_, this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+            takeReadAnswer();
+            finished->deleteLater();
+        });
+    }
+
     void takeReadAnswer()
     {
         if (!pending_ || !pending_->isFinished()) {
             return;
         }
-        preference_ = preferenceOfReply(pending_->reply());
+        const auto reply = pending_->reply();
         pending_.reset();
+        // No portal (yet): what was heard before stands.
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            update(preferenceOfReply(reply));
+        }
     }
 
+    void update(std::optional<ColorSchemePreference> preference)
+    {
+        if (preference == preference_) {
+            return;
+        }
+        preference_ = preference;
+        std::erase_if(changed_, [](const auto& handler) { return handler.expired(); });
+        // A handler may add another: call a copy of the list.
+        const auto handlers = changed_;
+        for (const auto& weak : handlers) {
+            if (const auto handler = weak.lock()) {
+                (*handler)();
+            }
+        }
+    }
+
+    QString service_;
+    std::chrono::milliseconds timeout_;
     QDBusConnection bus_;
-    std::optional<QDBusPendingCall> pending_; // the first Read, until it is answered
+    std::optional<QDBusPendingCall> pending_; // the latest Read, until it is answered
     std::optional<ColorSchemePreference> preference_;
-    std::function<void()> changed_;
+    std::vector<std::weak_ptr<const std::function<void()>>> changed_; // the subscribers keep them
 };
 
 DesktopColorScheme::DesktopColorScheme(std::string service, std::chrono::milliseconds timeout)
@@ -136,14 +178,25 @@ DesktopColorScheme::DesktopColorScheme(std::string service, std::chrono::millise
 
 DesktopColorScheme::~DesktopColorScheme() = default;
 
+DesktopColorScheme& DesktopColorScheme::shared()
+{
+    static DesktopColorScheme scheme;
+    return scheme;
+}
+
 std::optional<ColorSchemePreference> DesktopColorScheme::preference() const
 {
     return listener_->preference();
 }
 
-void DesktopColorScheme::setChangeHandler(std::function<void()> handler)
+std::optional<ColorSchemePreference> DesktopColorScheme::awaitedPreference() const
 {
-    listener_->setChangeHandler(std::move(handler));
+    return listener_->awaitedPreference();
+}
+
+std::shared_ptr<const void> DesktopColorScheme::addChangeHandler(std::function<void()> handler)
+{
+    return listener_->addChangeHandler(std::move(handler));
 }
 
 } // namespace vantrel::os

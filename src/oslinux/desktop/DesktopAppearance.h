@@ -21,9 +21,11 @@ std::optional<ColorSchemePreference> readDesktopColorScheme(std::chrono::millise
                                                             const std::string& service = desktopPortalService);
 
 // The preference kept up to date without blocking its readers: one Read is sent
-// when the object is made, and the portal's SettingChanged signal replaces the
-// answer whenever the user changes the scheme. Signals arrive through the event
-// loop of the thread that made the object (the main thread); read it there.
+// when the object is made, without starting a portal that is not running yet (a
+// portal that starts later is asked when its name appears on the bus), and the
+// portal's SettingChanged signal replaces the answer whenever the user changes
+// the scheme. Signals arrive through the event loop of the thread that made the
+// object (the main thread); read it there.
 class DesktopColorScheme {
 public:
     explicit DesktopColorScheme(std::string service = desktopPortalService,
@@ -32,13 +34,21 @@ public:
     DesktopColorScheme(const DesktopColorScheme&) = delete;
     DesktopColorScheme& operator=(const DesktopColorScheme&) = delete;
 
-    // The latest answer. Only a call that comes before the first Read has been
-    // answered waits for it, at most the timeout from when the object was made.
+    // The desktop portal's reader, one for the process: everyone who needs the
+    // scheme shares its one Read. Made on first use, on the main thread.
+    static DesktopColorScheme& shared();
+
+    // The latest answer, at once; none while the portal has not answered.
     std::optional<ColorSchemePreference> preference() const;
 
-    // Called on the main thread after the user changed the scheme (the Read's
-    // first answer is no change).
-    void setChangeHandler(std::function<void()> handler);
+    // The same, but a call that comes before the Read has been answered waits for
+    // it, at most the timeout from when the Read was sent.
+    std::optional<ColorSchemePreference> awaitedPreference() const;
+
+    // Called on the main thread whenever the answer changes: when the portal
+    // first answers with a preference, and after the user changed the scheme;
+    // for as long as the returned subscription is kept.
+    [[nodiscard]] std::shared_ptr<const void> addChangeHandler(std::function<void()> handler);
 
 private:
     class Listener;

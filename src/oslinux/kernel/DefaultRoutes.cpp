@@ -3,6 +3,7 @@
 #include "oslinux/files/OsRoot.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -221,8 +222,61 @@ bool defaultRouteIndexesOfRouteReply(const nlmsghdr* reply, std::size_t length, 
 
 void DefaultRoutes::read(std::vector<std::string>& names)
 {
+    if (roots().system != "/") {
+        readTables(names);
+        return;
+    }
+    const bool changed = routesMayHaveChanged();
+    if (changed || !lastReadHolds_) {
+        // Without announcements, or after a failed dump, the next reading asks again.
+        lastReadHolds_ = readTables(lastRead_) && announcements_.isOpen();
+    }
+    names = lastRead_;
+}
+
+bool DefaultRoutes::routesMayHaveChanged()
+{
+    if (!announcements_.isOpen()) {
+        announcements_ = FileDescriptor(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE));
+        sockaddr_nl groups{};
+        groups.nl_family = AF_NETLINK;
+        groups.nl_groups = RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+        if (announcements_.isOpen() &&
+            ::bind(announcements_.get(), reinterpret_cast<const sockaddr*>(&groups), sizeof groups) != 0) {
+            announcements_.reset();
+        }
+        // Subscribed before the tables are read: a change while reading them is announced.
+        return true;
+    }
+    bool changed = false;
+    while (true) {
+        // What an announcement says is not needed, only that one came.
+        alignas(nlmsghdr) char announcement[512];
+        const ssize_t received = ::recv(announcements_.get(), announcement, sizeof announcement, MSG_TRUNC);
+        if (received > 0) {
+            changed = true;
+            continue;
+        }
+        if (received < 0 && errno == EINTR) {
+            continue;
+        }
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return changed;
+        }
+        // ENOBUFS: announcements were lost. Anything else: start again with a fresh socket.
+        if (received < 0 && errno != ENOBUFS) {
+            announcements_.reset();
+        }
+        return true;
+    }
+}
+
+bool DefaultRoutes::readTables(std::vector<std::string>& names)
+{
     names.clear();
-    if (const auto contents = ipv4File_.readInto(buffer_.data(), buffer_.size())) {
+    // A table of a few hundred routes; a longer one is read as far as this goes.
+    std::array<char, 16 * 1024> buffer;
+    if (const auto contents = ipv4File_.readInto(buffer.data(), buffer.size())) {
         auto found = defaultRouteInterfacesOfIPv4Table(*contents);
         names.insert(names.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
@@ -231,17 +285,17 @@ void DefaultRoutes::read(std::vector<std::string>& names)
             auto found = defaultRouteInterfacesOfIPv6Table(*contents);
             names.insert(names.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
         }
-        return;
+        return true;
     }
-    readIPv6FromKernel(names);
+    return readIPv6FromKernel(names);
 }
 
-void DefaultRoutes::readIPv6FromKernel(std::vector<std::string>& names)
+bool DefaultRoutes::readIPv6FromKernel(std::vector<std::string>& names)
 {
     if (!netlink_.isOpen()) {
         netlink_ = FileDescriptor(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
         if (!netlink_.isOpen()) {
-            return;
+            return false;
         }
         // Lets a kernel from 4.20 on send the main table only; older ones send all and are filtered below.
         const int on = 1;
@@ -262,29 +316,33 @@ void DefaultRoutes::readIPv6FromKernel(std::vector<std::string>& names)
     if (::sendto(netlink_.get(), &request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&kernel),
                  sizeof kernel) < 0) {
         netlink_.reset();
-        return;
+        return false;
     }
 
     std::vector<int> indexes;
     bool answered = false;
     while (!answered) {
-        const ssize_t received = ::recv(netlink_.get(), reply_.data(), reply_.size() * sizeof(nlmsghdr), MSG_TRUNC);
+        // The kernel sizes a dump's datagrams to the reader's buffer (a page at
+        // least), so this is room for each of them, and held only while reading.
+        std::array<nlmsghdr, 8 * 1024 / sizeof(nlmsghdr)> reply;
+        const ssize_t received = ::recv(netlink_.get(), reply.data(), sizeof reply, MSG_TRUNC);
         if (received < 0 && errno == EINTR) {
             continue;
         }
-        if (received <= 0 || static_cast<std::size_t>(received) > reply_.size() * sizeof(nlmsghdr)) {
+        if (received <= 0 || static_cast<std::size_t>(received) > sizeof reply) {
             // A broken or truncated answer: start from a fresh socket next time.
             netlink_.reset();
-            return;
+            return false;
         }
         answered =
-            defaultRouteIndexesOfRouteReply(reply_.data(), static_cast<std::size_t>(received), sequence_, indexes);
+            defaultRouteIndexesOfRouteReply(reply.data(), static_cast<std::size_t>(received), sequence_, indexes);
     }
     for (const int index : indexes) {
         if (auto name = interfaces_.nameOf(index); name && *name != "lo") {
             names.push_back(std::move(*name));
         }
     }
+    return true;
 }
 
 } // namespace vantrel::os

@@ -38,6 +38,10 @@ std::vector<std::string> defaultRouteInterfacesOfIPv6Table(std::string_view cont
 bool defaultRouteIndexesOfRouteReply(const nlmsghdr* reply, std::size_t length, std::uint32_t sequence,
                                      std::vector<int>& indexes);
 
+// On the machine itself the routes are read once, and again only after the
+// kernel has announced a change of a route (or lost announcements for want of
+// room): a reading between changes costs one look at a socket that has nothing
+// to say. Under a fixture root the files are read every time.
 class DefaultRoutes {
 public:
     // Fills names (reusing its storage) with the interfaces carrying a default route,
@@ -45,12 +49,17 @@ public:
     void read(std::vector<std::string>& names);
 
 private:
-    void readIPv6FromKernel(std::vector<std::string>& names);
+    // False when the kernel's table could not be read (asked again next time).
+    bool readTables(std::vector<std::string>& names);
+    bool readIPv6FromKernel(std::vector<std::string>& names);
+    // Whether a route may have changed since the last reading; empties the announcements.
+    bool routesMayHaveChanged();
 
     KeptOpenFile ipv4File_{"/proc/net/route"};
-    std::vector<char> buffer_ = std::vector<char>(16 * 1024);
     FileDescriptor netlink_;
-    std::vector<nlmsghdr> reply_ = std::vector<nlmsghdr>(64 * 1024 / sizeof(nlmsghdr));
+    FileDescriptor announcements_; // the kernel's route announcements, both families
+    std::vector<std::string> lastRead_;
+    bool lastReadHolds_ = false;
     InterfaceSocket interfaces_;
     std::uint32_t sequence_ = 0;
 };

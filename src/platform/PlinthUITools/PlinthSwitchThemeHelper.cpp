@@ -11,14 +11,17 @@ namespace plinth {
 
 PlinthSwitchThemeHelper& PlinthSwitchThemeHelper::defaultHelper()
 {
-    static PlinthSwitchThemeHelper helper(vantrel::os::desktopPortalService);
+    static PlinthSwitchThemeHelper helper(vantrel::os::DesktopColorScheme::shared());
     return helper;
 }
 
 PlinthSwitchThemeHelper::PlinthSwitchThemeHelper(std::string portalService)
-    : desktop_(std::make_unique<vantrel::os::DesktopColorScheme>(std::move(portalService), kPortalTimeout))
+    : own_(std::make_unique<vantrel::os::DesktopColorScheme>(std::move(portalService), kPortalTimeout)),
+      desktop_(own_.get())
 {
 }
+
+PlinthSwitchThemeHelper::PlinthSwitchThemeHelper(vantrel::os::DesktopColorScheme& shared) : desktop_(&shared) {}
 
 PlinthSwitchThemeHelper::~PlinthSwitchThemeHelper() = default;
 
@@ -53,7 +56,7 @@ bool PlinthSwitchThemeHelper::isDarkAppearance() const
 bool PlinthSwitchThemeHelper::systemAppearanceIsDark() const
 {
     using vantrel::os::ColorSchemePreference;
-    const auto preference = desktop_->preference();
+    const auto preference = desktop_->awaitedPreference();
     if (preference == ColorSchemePreference::dark) {
         return true;
     }

@@ -19,7 +19,8 @@ namespace plinth {
 
 class PlinthSwitchThemeHelper {
 public:
-    // The one helper of the process, listening to the desktop's own portal.
+    // The one helper of the process, listening to the desktop's own portal
+    // through the reader the whole process shares.
     static PlinthSwitchThemeHelper& defaultHelper();
 
     // A helper that listens to the portal under another bus name (tests serve a
@@ -53,7 +54,10 @@ public:
     static constexpr std::chrono::milliseconds kPortalTimeout{250};
 
 private:
-    std::unique_ptr<vantrel::os::DesktopColorScheme> desktop_;
+    explicit PlinthSwitchThemeHelper(vantrel::os::DesktopColorScheme& shared);
+
+    std::unique_ptr<vantrel::os::DesktopColorScheme> own_; // none for the shared reader
+    vantrel::os::DesktopColorScheme* desktop_;
 };
 
 } // namespace plinth

@@ -2,6 +2,7 @@
 
 #include "oslinux/text/ByteCountFormatter.h"
 #include "platform/Vigil/FolderQueue.h"
+#include "oslinux/files/FolderMoveWatch.h"
 #include "platform/Vigil/JunkFolderCheck.h"
 
 #include <algorithm>
@@ -121,6 +122,65 @@ bool chainIsIntact(const JunkFileList& list, const HeldFolder& held)
     return status && standsWhereScanned(*status, list, folder);
 }
 
+// Whether the scanned folder at the top of the chain still stands at its path.
+bool scannedFolderStands(const JunkFileList& list, const HeldFolder& held)
+{
+    const HeldFolder* top = &held;
+    while (top->parent) {
+        top = top->parent.get();
+    }
+    std::error_code error;
+    const std::uint32_t folder = top->plan->folder;
+    const auto status = os::statusAtPath(std::filesystem::path(list.folderName(folder)), error);
+    return status && standsWhereScanned(*status, list, folder);
+}
+
+// A thread's watch over the chain of folders below the scanned folder it is
+// deleting in: the kernel says when one of them is moved, so the chain is
+// looked at again only then (and the scanned folder's path before every file,
+// as a rename above it is not announced to these watches).
+class ChainWatch {
+public:
+    // Watches `held`'s chain, and no other folder; false when it cannot (every
+    // file then checks the whole chain).
+    bool follow(const HeldFolder& held)
+    {
+        std::vector<const HeldFolder*> chain;
+        for (const HeldFolder* folder = &held; folder->parent; folder = folder->parent.get()) {
+            chain.push_back(folder);
+        }
+        std::erase_if(watched_, [&](const Watched& watched) {
+            const bool stays = std::find(chain.begin(), chain.end(), watched.folder) != chain.end();
+            if (!stays) {
+                moves_.unwatch(watched.id);
+            }
+            return !stays;
+        });
+        for (const HeldFolder* folder : chain) {
+            if (std::any_of(watched_.begin(), watched_.end(),
+                            [folder](const Watched& watched) { return watched.folder == folder; })) {
+                continue;
+            }
+            const auto id = moves_.watch(folder->handle);
+            if (!id) {
+                return false;
+            }
+            watched_.push_back(Watched{folder, *id});
+        }
+        return true;
+    }
+
+    bool somethingMoved() { return moves_.somethingMoved(); }
+
+private:
+    struct Watched {
+        const HeldFolder* folder; // kept alive by the chain being visited
+        int id;
+    };
+    os::FolderMoveWatch moves_;
+    std::vector<Watched> watched_;
+};
+
 struct CleanWork {
     std::shared_ptr<const HeldFolder> held; // open on the folder's current occupant, not yet checked
 };
@@ -189,8 +249,9 @@ private:
     {
         CleanReport report;
         CleanWork next;
+        ChainWatch watch;
         while (queue_.take(next)) {
-            visit(next.held, report, 0);
+            visit(next.held, report, watch, 0);
             next = CleanWork{};
             queue_.finish();
         }
@@ -200,7 +261,7 @@ private:
 
     bool stopRequested() const { return options_.stop.stop_requested(); }
 
-    void visit(const std::shared_ptr<const HeldFolder>& held, CleanReport& report, unsigned depth)
+    void visit(const std::shared_ptr<const HeldFolder>& held, CleanReport& report, ChainWatch& watch, unsigned depth)
     {
         const FolderPlan& plan = *held->plan;
         if (stopRequested()) {
@@ -219,6 +280,15 @@ private:
             refuse(report, plan, Refusal::changed);
             return;
         }
+        // Watched first, then looked at: a move after the look is announced.
+        const bool watched = !plan.spans.empty() && watch.follow(*held);
+        if (watched) {
+            watch.somethingMoved();
+            if (!chainIsIntact(list_, *held)) {
+                refuse(report, plan, Refusal::changed);
+                return;
+            }
+        }
         std::size_t index = 0;
         for (const FileSpan& span : plan.spans) {
             auto next = span.first;
@@ -232,7 +302,7 @@ private:
                     return;
                 }
                 // Moved away (or anything on the way renamed) since the last file: nothing more goes here.
-                if (!remove(*held, file, report)) {
+                if (!remove(*held, file, report, watched ? &watch : nullptr)) {
                     refuse(report, plan, Refusal::changed, index);
                     return;
                 }
@@ -251,7 +321,7 @@ private:
             auto subHeld = std::make_shared<const HeldFolder>(
                 HeldFolder{.plan = sub, .parent = held, .handle = std::move(subHandle)});
             if (depth < ownDepthLimit && queue_.isCrowded()) {
-                visit(subHeld, report, depth + 1);
+                visit(subHeld, report, watch, depth + 1);
             } else {
                 queue_.add(CleanWork{std::move(subHeld)});
             }
@@ -259,7 +329,9 @@ private:
     }
 
     // False when the folder no longer lies where the scan found it (the file is then not counted).
-    bool remove(const HeldFolder& folder, const FileModel& file, CleanReport& report) const
+    // With a watch over the folder's chain, the chain is looked at again only
+    // when the watch heard of a move.
+    bool remove(const HeldFolder& folder, const FileModel& file, CleanReport& report, ChainWatch* watch) const
     {
         std::error_code error;
         const auto status = os::statusAt(folder.handle, file.name, error);
@@ -271,7 +343,10 @@ private:
             ++report.keptChanged;
             return true;
         }
-        if (!chainIsIntact(list_, folder)) {
+        const bool intact = watch == nullptr          ? chainIsIntact(list_, folder)
+                            : watch->somethingMoved() ? chainIsIntact(list_, folder)
+                                                      : scannedFolderStands(list_, folder);
+        if (!intact) {
             return false;
         }
         if (!os::removeFileAt(folder.handle, file.name, error)) {

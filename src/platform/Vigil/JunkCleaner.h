@@ -17,10 +17,15 @@
 //
 // An open handle follows its folder wherever it is moved, so a handle alone
 // would go on deleting in a folder moved out of the cache. The clean therefore
-// keeps the chain of handles from the scanned folder down, and just before each
-// unlink checks that every folder of the chain still stands under its name in
-// the folder above, and the scanned folder at its path (its device and inode,
-// not following a link within the chain). A broken chain keeps the folder's
+// keeps the chain of handles from the scanned folder down, and makes sure before
+// each unlink that every folder of the chain still stands under its name in the
+// folder above, and the scanned folder at its path (its device and inode, not
+// following a link within the chain). It watches the chain below the scanned
+// folder for moves (inotify; the kernel announces a rename before the renaming
+// call returns), looks at the whole chain once when it starts on a folder, and
+// again before a file only when a move was announced; the scanned folder's
+// path it looks at before every file. Where the chain cannot be watched, the
+// whole chain is looked at before every file. A broken chain keeps the folder's
 // remaining files and everything below it.
 //
 // What the kernel cannot offer: nothing locks a folder against a rename, so a

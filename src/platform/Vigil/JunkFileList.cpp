@@ -1,46 +1,23 @@
 #include "platform/Vigil/JunkFileList.h"
 
-#include "oslinux/files/MemoryAdvice.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace vantrel::vigil {
 namespace {
 
-// A scan fills its lists in few, large steps over huge pages: at a few hundred
-// thousand files, page faults are a fair share of a scan's time. A small first
-// step keeps small scans small; the next one is large at once.
-template <typename Item> void reserveForFilling(std::vector<Item>& items, std::size_t capacity)
+void appendName(std::vector<char>& names, std::string_view name)
 {
-    std::vector<Item> larger;
-    larger.reserve(capacity);
-    os::prepareForFilling(larger.data(), larger.capacity() * sizeof(Item));
-    larger.insert(larger.end(), items.begin(), items.end());
-    items = std::move(larger);
-}
-
-template <typename Item> void makeRoom(std::vector<Item>& items, std::size_t more, std::size_t firstBytes)
-{
-    const std::size_t needed = items.size() + more;
-    if (needed <= items.capacity()) {
-        return;
-    }
-    const std::size_t first = std::max<std::size_t>(1, firstBytes / sizeof(Item));
-    const std::size_t capacity = items.capacity();
-    const std::size_t next = capacity == 0 ? first : capacity < 64 * first ? 64 * first : capacity * 2;
-    reserveForFilling(items, std::max(needed, next));
-}
-
-constexpr std::size_t firstFilesBytes = 160 * 1024;
-constexpr std::size_t firstNamesBytes = 64 * 1024;
-
-void appendName(std::vector<char>& names, std::string_view name, std::size_t firstBytes)
-{
-    makeRoom(names, name.size() + 1, firstBytes);
     names.insert(names.end(), name.begin(), name.end());
+    names.push_back('\0');
+}
+
+void appendName(os::GrowingArray<char>& names, std::string_view name)
+{
+    names.append(name.data(), name.size());
     names.push_back('\0');
 }
 
@@ -93,7 +70,7 @@ std::uint32_t JunkFileList::addFolder(std::uint32_t parent, std::string_view nam
 {
     const std::uint32_t index = checkedIndex(folders_.size());
     folders_.push_back(Folder{.device = device, .inode = inode, .nameOffset = folderNames_.size(), .parent = parent});
-    appendName(folderNames_, name, 0);
+    appendName(folderNames_, name);
     return index;
 }
 
@@ -103,75 +80,88 @@ void JunkFileList::addFile(std::uint32_t folder, std::string_view name, const os
         runs_.back().files == std::numeric_limits<std::uint32_t>::max()) {
         runs_.push_back(Run{.folder = folder});
     }
-    makeRoom(files_, 1, firstFilesBytes);
     files_.push_back(File{.inode = identity.inode,
                           .size = identity.size,
                           .modifiedSeconds = identity.modifiedSeconds,
                           .changedSeconds = identity.changedSeconds,
                           .modifiedNanoseconds = static_cast<std::uint32_t>(identity.modifiedNanoseconds),
                           .changedNanoseconds = static_cast<std::uint32_t>(identity.changedNanoseconds)});
-    appendName(names_, name, firstNamesBytes);
+    appendName(names_, name);
     ++runs_.back().files;
     totalSize_ += identity.size;
 }
 
-JunkFileList JunkFileList::joined(JunkFileList folders, std::vector<JunkFileList>& parts)
+void JunkFileList::appendFiles(const JunkFileList& part)
 {
-    // Only folders that hold files, and the folders above them, are kept.
-    std::vector<std::uint32_t> renumbered(folders.folders_.size(), noFolder);
-    std::size_t keptFolders = 0;
-    std::size_t keptFolderNames = 0;
-    std::size_t files = 0;
-    std::size_t names = 0;
-    std::size_t runs = 0;
-    for (const auto& part : parts) {
-        for (const Run& run : part.runs_) {
-            for (std::uint32_t folder = run.folder; folder != noFolder && renumbered[folder] == noFolder;
-                 folder = folders.folders_[folder].parent) {
-                renumbered[folder] = 0; // kept; numbered below
-                ++keptFolders;
-                keptFolderNames += folders.folderName(folder).size() + 1;
-            }
+    for (const Run& run : part.runs_) {
+        if (!runs_.empty() && runs_.back().folder == run.folder &&
+            runs_.back().files <= std::numeric_limits<std::uint32_t>::max() - run.files) {
+            runs_.back().files += run.files;
+        } else {
+            runs_.push_back(run);
         }
-        files += part.files_.size();
-        names += part.names_.size();
-        runs += part.runs_.size();
     }
+    files_.append(part.files_.data(), part.files_.size());
+    names_.append(part.names_.data(), part.names_.size());
+    totalSize_ += part.totalSize_;
+}
 
-    JunkFileList list;
-    list.folders_.reserve(keptFolders);
-    list.folderNames_.reserve(keptFolderNames);
-    // A folder comes before the folders inside it, so its parent is numbered first.
-    for (std::size_t index = 0; index < folders.folders_.size(); ++index) {
+void JunkFileList::clearFiles()
+{
+    runs_.clear();
+    files_.clear();
+    names_.clear();
+    totalSize_ = 0;
+}
+
+void JunkFileList::compact()
+{
+    // A folder is kept when it holds files, or holds a kept folder.
+    std::vector<std::uint32_t> renumbered(folders_.size(), noFolder);
+    for (const Run& run : runs_) {
+        for (std::uint32_t folder = run.folder; folder < folders_.size() && renumbered[folder] == noFolder;
+             folder = folders_[folder].parent) {
+            renumbered[folder] = 0; // kept; numbered below
+        }
+    }
+    // A folder comes before the folders inside it, so its parent is numbered first;
+    // moving each kept folder down over the dropped ones overwrites only what was read.
+    std::uint32_t kept = 0;
+    std::size_t namesKept = 0;
+    for (std::size_t index = 0; index < folders_.size(); ++index) {
         if (renumbered[index] == noFolder) {
             continue;
         }
-        const Folder& folder = folders.folders_[index];
-        renumbered[index] =
-            list.addFolder(folder.parent == noFolder ? noFolder : renumbered[folder.parent],
-                           folders.folderName(static_cast<std::uint32_t>(index)), folder.device, folder.inode);
+        Folder folder = folders_[index];
+        const std::size_t nameLength = std::strlen(folderNames_.data() + folder.nameOffset) + 1;
+        std::memmove(folderNames_.data() + namesKept, folderNames_.data() + folder.nameOffset, nameLength);
+        folder.nameOffset = namesKept;
+        folder.parent = folder.parent == noFolder ? noFolder : renumbered[folder.parent];
+        folders_[kept] = folder;
+        renumbered[index] = kept++;
+        namesKept += nameLength;
     }
-    folders = JunkFileList{};
+    folders_.resize(kept);
+    folders_.shrink_to_fit();
+    folderNames_.resize(namesKept);
+    folderNames_.shrink_to_fit();
+    for (Run& run : std::span(runs_.data(), runs_.size())) {
+        run.folder = run.folder < renumbered.size() ? renumbered[run.folder] : noFolder;
+    }
+    runs_.shrink_to_fit();
+    files_.shrink_to_fit();
+    names_.shrink_to_fit();
+}
 
-    list.runs_.reserve(runs);
-    reserveForFilling(list.files_, files);
-    reserveForFilling(list.names_, names);
+JunkFileList JunkFileList::joined(JunkFileList folders, std::vector<JunkFileList>& parts)
+{
+    JunkFileList list = std::move(folders);
+    list.clearFiles();
     for (auto& part : parts) {
-        for (const Run& run : part.runs_) {
-            const std::uint32_t folder = run.folder == noFolder ? noFolder : renumbered[run.folder];
-            if (!list.runs_.empty() && list.runs_.back().folder == folder &&
-                list.runs_.back().files <= std::numeric_limits<std::uint32_t>::max() - run.files) {
-                list.runs_.back().files += run.files;
-            } else {
-                list.runs_.push_back(Run{.folder = folder, .files = run.files});
-            }
-        }
-        list.files_.insert(list.files_.end(), part.files_.begin(), part.files_.end());
-        list.names_.insert(list.names_.end(), part.names_.begin(), part.names_.end());
-        list.totalSize_ += part.totalSize_;
+        list.appendFiles(part);
         part = JunkFileList{};
     }
-    list.runs_.shrink_to_fit();
+    list.compact();
     return list;
 }
 

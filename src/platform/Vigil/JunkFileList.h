@@ -11,6 +11,7 @@
 //
 // The list hands its files out as FileModel values, in the order they were added.
 
+#include "oslinux/files/GrowingBlock.h"
 #include "platform/Vigil/FileModel.h"
 
 #include <cstddef>
@@ -61,6 +62,15 @@ public:
     // (see joined); `identity.device` must be the folder's own, and is not kept.
     void addFile(std::uint32_t folder, std::string_view name, const os::FileIdentity& identity);
 
+    // Adds the files of `part`, whose folder indices are this list's own, after
+    // this list's files.
+    void appendFiles(const JunkFileList& part);
+    // Forgets the files, keeping the folders and the room already taken.
+    void clearFiles();
+    // Keeps only the folders that hold files and the folders on the way down to
+    // them (numbered anew, in their order), and gives back the spare room.
+    void compact();
+
     // One list of `folders`' folders (those that hold files, and the folders on the
     // way down to them) and the files of `parts`, whose folder indices are
     // `folders`' own, in the parts' order. Nothing is held beyond what it needs;
@@ -110,11 +120,13 @@ private:
         std::uint32_t files = 0;
     };
 
+    // The files grow without ever being copied: a scan's list is the largest
+    // thing it holds, and a copy while growing would double it for a moment.
     std::vector<Folder> folders_;
     std::vector<char> folderNames_; // each name followed by a NUL
-    std::vector<Run> runs_;
-    std::vector<File> files_;
-    std::vector<char> names_; // the files' names in the files' order, each followed by a NUL
+    os::GrowingArray<Run> runs_;
+    os::GrowingArray<File> files_;
+    os::GrowingArray<char> names_; // the files' names in the files' order, each followed by a NUL
     std::int64_t totalSize_ = 0;
 };
 

@@ -15,6 +15,8 @@ namespace {
 // A thread that has gone this deep on its own hands further folders to the queue
 // whatever its length, so a deep tree cannot exhaust a thread's stack.
 constexpr unsigned ownDepthLimit = 64;
+// Files a thread gathers before it hands them to the scan's list.
+constexpr std::size_t handOverBatch = 1024;
 
 struct FolderWork {
     std::uint32_t folder = noFolder; // in the scan's table of folders
@@ -41,7 +43,7 @@ public:
             return false;
         }
         scanned_.push_back(identity);
-        work.folder = folders_.addFolder(noFolder, path.string(), identity.device, identity.inode);
+        work.folder = list_.addFolder(noFolder, path.string(), identity.device, identity.inode);
         queue_.add(std::move(work));
         return true;
     }
@@ -51,8 +53,8 @@ public:
     ScanReport run()
     {
         queue_.runOnThreads(threads_, [this] { work(); });
-        return ScanReport{.files = JunkFileList::joined(std::move(folders_), found_),
-                          .unreadableFolders = unreadable_.load()};
+        list_.compact();
+        return ScanReport{.files = std::move(list_), .unreadableFolders = unreadable_.load()};
     }
 
 private:
@@ -67,10 +69,21 @@ private:
             next = FolderWork{};
             queue_.finish();
         }
-        std::lock_guard lock(mutex_);
-        if (!found.empty()) {
-            found_.push_back(std::move(found));
+    }
+
+    // The files a thread found go to the one list a folder at a time (or a
+    // batch of a large folder's): a list per thread, joined at the end, would
+    // hold every file twice for a moment.
+    void handOver(JunkFileList& found)
+    {
+        if (found.empty()) {
+            return;
         }
+        {
+            std::lock_guard lock(mutex_);
+            list_.appendFiles(found);
+        }
+        found.clearFiles();
     }
 
     // Opens a subfolder and checks that it is a folder of the same file system.
@@ -92,7 +105,7 @@ private:
         std::uint32_t folder = noFolder;
         {
             std::lock_guard lock(mutex_);
-            folder = folders_.addFolder(parent.folder, name, status->identity.device, status->identity.inode);
+            folder = list_.addFolder(parent.folder, name, status->identity.device, status->identity.inode);
         }
         return FolderWork{.folder = folder, .handle = std::move(handle), .device = parent.device, .rule = parent.rule};
     }
@@ -136,8 +149,12 @@ private:
                     return;
                 }
                 found.addFile(work.folder, name, status->identity);
+                if (found.size() >= handOverBatch) {
+                    handOver(found);
+                }
             },
             error);
+        handOver(found);
         if (!listed && isUnreadable(error)) {
             countUnreadable();
         }
@@ -165,10 +182,9 @@ private:
     const std::stop_token stop_;
     std::vector<FolderIdentity> scanned_; // the scanned folders; set before the threads start
     FolderQueue<FolderWork> queue_;
-    std::mutex mutex_; // guards folders_ and found_
+    std::mutex mutex_; // guards list_
     std::atomic<std::size_t> unreadable_{0};
-    JunkFileList folders_;            // every folder the scan entered; files refer to them by index
-    std::vector<JunkFileList> found_; // one list of files per thread that found files
+    JunkFileList list_; // every folder the scan entered, and the files found in them
 };
 
 } // namespace
@@ -198,7 +214,7 @@ ScanReport scanFolders(const std::vector<JunkFolder>& folders, ScanOptions optio
     }
     auto report = scan.run();
     report.refusedFolders = std::move(refused);
-    // The threads' own lists are joined into one and gone: the agent keeps only that one.
+    // What the threads gathered is gone: the agent keeps only the one list.
     os::returnFreedMemory();
     return report;
 }
