@@ -31,7 +31,8 @@ host_session_enter() {
   mkdir -p "$parent"
   local run status=0
   run=$(mktemp -d "$parent/host.XXXXXX")
-  trap "cp \"$run\"/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$run\"" EXIT
+  # Screenshots and the last run's logs stay beside the run folder; the rest goes.
+  trap "cp \"$run\"/*.png \"$parent/\" 2>/dev/null; rm -rf \"$parent/host-logs\"; cp -r \"$run/logs\" \"$parent/host-logs\" 2>/dev/null; rm -rf \"$run\"" EXIT
   chmod 0700 "$run"
   local as_user=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -55,6 +56,18 @@ host_session_enter() {
     for log in "$run"/logs/*; do echo "== $log" >&2; tail -n 20 "$log" >&2; done
   fi
   exit "$status"
+}
+
+# Hides session services (by bus name) that do not belong to the desktop under
+# test: the user's own service files come first, and these start nothing.
+host_hide_services() {
+  mkdir -p "$XDG_DATA_HOME/dbus-1/services"
+  local service
+  for service in "$@"; do
+    printf '[D-BUS Service]\nName=%s\nExec=/bin/false\n' "$service" >"$XDG_DATA_HOME/dbus-1/services/$service.service"
+  done
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig >/dev/null ||
+    fail "the session bus did not reload its services"
 }
 
 host_pids=()

@@ -10,14 +10,7 @@ readonly host_bar_y=$((host_height - host_bar_height))
 start_host_session() {
   host_logs
   if [ "${host_portal:-}" = off ]; then
-    # Services in the user's own folder come first: these start nothing.
-    mkdir -p "$XDG_DATA_HOME/dbus-1/services"
-    local service
-    for service in org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.kde; do
-      printf '[D-BUS Service]\nName=%s\nExec=/bin/false\n' "$service" >"$XDG_DATA_HOME/dbus-1/services/$service.service"
-    done
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig >/dev/null ||
-      fail "the session bus did not reload its services"
+    host_hide_services org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.kde
   fi
   mkdir -p "$XDG_DATA_HOME/applications"
   cat >"$XDG_DATA_HOME/applications/vantrel-host-tool.desktop" <<DESKTOP
@@ -67,7 +60,13 @@ DESKTOP
   eventually -t 30 panel_drawn || fail "Plasma drew no panel"
   GDK_BACKEND=wayland zenity --info --text="a native client" --width=1200 --height=700 >"$host_logs/zenity" 2>&1 &
   host_pids+=($!)
-  sleep 2
+  # Up when its light window covers the middle of the (dark) wallpaper.
+  zenity_up() {
+    "$host_python" "$host_tool" kwin-shot "$XDG_RUNTIME_DIR/zenity.png" "$host_width" "$host_height" 2>/dev/null &&
+      [ "$("$host_python" "$host_tool" bright "$XDG_RUNTIME_DIR/zenity.png" 600 400 80 80)" -gt 200 ]
+  }
+  eventually -t 15 zenity_up || fail "zenity did not show"
+  sleep 1
 }
 
 host_press() { "$host_python" "$host_tool" kwin-press "$@" || fail "KWin's fake input did not press"; }

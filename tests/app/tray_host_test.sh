@@ -72,8 +72,8 @@ near_icon() {
 }
 
 case_icon() {
-  echo "icon at $icon_x,$icon_y ${icon_w}x$icon_h; contrast and bar colour: $("$host_python" "$host_tool" icon \
-    "$shots/$host-bar.png" "$icon_x" "$icon_y" "$icon_w" "$icon_h")"
+  echo "icon at $icon_x,$icon_y ${icon_w}x$icon_h; drawn box, contrast and bar colour: $("$host_python" "$host_tool" icon \
+    "$shots/$host-bar.png" $((icon_x - 6)) "$host_bar_y" $((icon_w + 12)) "$host_bar_height")"
   [ "$icon_w" -ge 8 ] && [ "$icon_h" -ge 8 ] || { echo "too small to be the icon" && return 1; }
 }
 case_open() {

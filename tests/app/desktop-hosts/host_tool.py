@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Presses and screenshots on headless GNOME Shell and KWin, for the tray tests.
 
-  host_tool.py gnome-press X Y [left|right]   a press through Mutter's remote desktop pointer
-  host_tool.py gnome-key Escape               a key through Mutter's remote desktop keyboard
+  host_tool.py gnome-press X Y [left|right]   a press from the test-input extension's pointer
+  host_tool.py gnome-key Escape               a key from the test-input extension's keyboard
   host_tool.py gnome-shot FILE.png            the screen, through GNOME Shell's screenshot service
   host_tool.py kwin-press X Y [left|right]    a press through KWin's fake input protocol
   host_tool.py kwin-shot FILE.png W H         the screen, through KWin's screenshot service
@@ -29,44 +29,20 @@ BUTTONS = {"left": 0x110, "right": 0x111, "middle": 0x112}  # linux/input-event-
 PRESS_HOLD = 0.08
 
 
-def remote_desktop():
+def test_input():
     import dbus
 
-    bus = dbus.SessionBus()
-    desktop = bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
-    path = dbus.Interface(desktop, "org.gnome.Mutter.RemoteDesktop").CreateSession()
-    session = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path), "org.gnome.Mutter.RemoteDesktop.Session")
-    session.Start()
-    return session
+    shell = dbus.SessionBus().get_object("org.vantrel.TestInput", "/org/vantrel/TestInput")
+    return dbus.Interface(shell, "org.vantrel.TestInput")
 
 
 def gnome_key(name):
-    keysym = {"Escape": 0xFF1B}[name]
-    session = remote_desktop()
-    try:
-        session.NotifyKeyboardKeysym(keysym, True)
-        time.sleep(PRESS_HOLD)
-        session.NotifyKeyboardKeysym(keysym, False)
-        time.sleep(0.1)
-    finally:
-        session.Stop()
+    test_input().Key({"Escape": 0xFF1B}[name])
 
 
 def gnome_press(x, y, button):
-    session = remote_desktop()
-    try:
-        # Absolute motion needs a screen-cast stream (and PipeWire); relative
-        # motion from the top-left corner, where the pointer is held, does not.
-        session.NotifyPointerMotionRelative(-10000.0, -10000.0)
-        time.sleep(0.05)
-        session.NotifyPointerMotionRelative(float(x), float(y))
-        time.sleep(0.1)
-        session.NotifyPointerButton(BUTTONS[button] & 0xFFFF, True)
-        time.sleep(PRESS_HOLD)
-        session.NotifyPointerButton(BUTTONS[button] & 0xFFFF, False)
-        time.sleep(0.1)
-    finally:
-        session.Stop()
+    # Clutter numbers its buttons from 1: left, middle, right.
+    test_input().Press(x, y, {"left": 1, "middle": 2, "right": 3}[button])
 
 
 def gnome_shot(path):
@@ -252,7 +228,7 @@ def bright(path, x, y, width, height):
 
 def changed(before, after, x, y, width, height):
     old, new = read_rgb(before, x, y, width, height), read_rgb(after, x, y, width, height)
-    points = [(c, l) for l in range(height) for c in range(width) if sum(abs(a - b) for a, b in zip(old[l][c], new[l][c])) > 48]
+    points = [(c, l) for l in range(len(old)) for c in range(len(old[0])) if sum(abs(a - b) for a, b in zip(old[l][c], new[l][c])) > 48]
     if points:
         cs, ls = [c for c, _ in points], [l for _, l in points]
         print(x + min(cs), y + min(ls), max(cs) - min(cs) + 1, max(ls) - min(ls) + 1)
