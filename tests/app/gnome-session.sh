@@ -5,6 +5,8 @@
 # of the tests' own (desktop-hosts/test-input@vantrel.test), screenshots from
 # GNOME Shell's own service (desktop-hosts/host_tool.py).
 readonly host_bar_y=0 host_bar_height=32 host_tools=(gnome-shell gsettings zenity)
+# Where the extension puts tray icons: between the clock and the system menu.
+readonly host_tray_x=800 host_tray_width=420
 
 start_host_session() {
   host_logs

@@ -48,9 +48,19 @@ host_session_enter() {
   fi
   # The host's own processes end with the session bus; the timeout ends a
   # desktop that hangs on its way down.
-  "${as_user[@]}" env -i PATH="$PATH" HOME="$run" LANG=C.UTF-8 LANGUAGE=en VANTREL_HOST_STAGE=1 \
+  # A session of its own: what the desktop leaves running (helpers it starts
+  # from the bus outlive the bus) is found by the session's id and ended.
+  "${as_user[@]}" setsid --wait env -i PATH="$PATH" HOME="$run" LANG=C.UTF-8 LANGUAGE=en VANTREL_HOST_STAGE=1 \
     XDG_RUNTIME_DIR="$run" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$run/cache" \
-    timeout -k 10 150 dbus-run-session -- "$script" "${arguments[@]}" || status=$?
+    sh -c 'ps -o sid= -p $$ >"$XDG_RUNTIME_DIR/session-id"; exec timeout -k 10 150 dbus-run-session -- "$@"' sh \
+    "$script" "${arguments[@]}" || status=$?
+  local session leftover
+  session=$(tr -d ' ' <"$run/session-id" 2>/dev/null || true)
+  if [ -n "$session" ]; then
+    for leftover in $(ps -e -o pid=,sid= | awk -v sid="$session" '$2 == sid { print $1 }'); do
+      kill "$leftover" 2>/dev/null || true
+    done
+  fi
   if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ -d "$run/logs" ]; then
     local log
     for log in "$run"/logs/*; do echo "== $log" >&2; tail -n 20 "$log" >&2; done

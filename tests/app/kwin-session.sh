@@ -6,6 +6,8 @@
 # KWin grants both only to a program a desktop file names.
 readonly host_bar_height=44 host_tools=(kwin_wayland plasmashell kbuildsycoca5 zenity)
 readonly host_bar_y=$((host_height - host_bar_height))
+# Where the system tray grows: leftwards from the clock (the panel's launcher is at the far left).
+readonly host_tray_x=640 host_tray_width=490
 
 start_host_session() {
   host_logs
@@ -18,8 +20,7 @@ start_host_session() {
 Type=Application
 Name=Tray host tests
 Exec=$(readlink -f "$host_python") $host_tool
-NoDisplay=true
-X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org.kde.KWin.ScreenShot2
 X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
 DESKTOP
   # KWin reads desktop files through KDE's service cache: built now, it is there
@@ -54,8 +55,10 @@ DESKTOP
   eventually -t 40 watcher_up || fail "Plasma's system tray did not register as a host"
   # The panel draws a while after its tray registered.
   panel_drawn() {
-    "$host_python" "$host_tool" kwin-shot "$XDG_RUNTIME_DIR/panel.png" "$host_width" "$host_height" 2>/dev/null &&
-      [ "$("$host_python" "$host_tool" bright "$XDG_RUNTIME_DIR/panel.png" 0 "$host_bar_y" "$host_width" "$host_bar_height")" -gt 100 ]
+    "$host_python" "$host_tool" kwin-shot "$XDG_RUNTIME_DIR/panel.png" "$host_width" "$host_height" \
+      2>>"$host_logs/screenshots" &&
+      [ "$("$host_python" "$host_tool" bright "$XDG_RUNTIME_DIR/panel.png" 0 "$host_bar_y" "$host_width" "$host_bar_height" |
+        tee -a "$host_logs/screenshots")" -gt 100 ]
   }
   eventually -t 30 panel_drawn || fail "Plasma drew no panel"
   GDK_BACKEND=wayland zenity --info --text="a native client" --width=1200 --height=700 >"$host_logs/zenity" 2>&1 &

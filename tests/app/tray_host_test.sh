@@ -32,15 +32,20 @@ cases=("$@")
 start_host_session
 shots=$XDG_RUNTIME_DIR
 host_shot "$shots/$host-before.png"
+# The menu a host shows for the item is the one it reads from the agent.
+dbus-monitor --session "type='method_call',interface='com.canonical.dbusmenu'" >"$host_logs/dbusmenu" 2>&1 &
+host_pids+=($!)
 "$agent" >"$host_logs/agent" 2>&1 &
 host_pids+=($!)
 eventually -t 20 item_registered || fail "the agent's item did not reach the host's watcher"
 
-# The icon is what the agent's arrival changed in the bar.
+# The icon is what the agent's arrival changed in the tray, leftmost (the
+# icons it pushed aside are further right).
 icon_found() {
   host_shot "$shots/$host-bar.png"
   local box
-  box=$("$host_python" "$host_tool" changed "$shots/$host-before.png" "$shots/$host-bar.png" 0 "$host_bar_y" "$host_width" "$host_bar_height")
+  box=$("$host_python" "$host_tool" leftmost-change "$shots/$host-before.png" "$shots/$host-bar.png" \
+    "$host_tray_x" "$host_bar_y" "$host_tray_width" "$host_bar_height")
   [ -n "$box" ] || return 1
   read -r icon_x icon_y icon_w icon_h <<<"$box"
 }
@@ -71,10 +76,15 @@ near_icon() {
   fi
 }
 
+# Legible: the logo's typical pixel against the bar at least 3:1, the contrast
+# asked of graphics that carry meaning (WCAG's non-text contrast).
 case_icon() {
-  echo "icon at $icon_x,$icon_y ${icon_w}x$icon_h; drawn box, contrast and bar colour: $("$host_python" "$host_tool" icon \
-    "$shots/$host-bar.png" $((icon_x - 6)) "$host_bar_y" $((icon_w + 12)) "$host_bar_height")"
+  local drawn contrast
+  drawn=$("$host_python" "$host_tool" icon "$shots/$host-bar.png" $((icon_x - 6)) "$host_bar_y" $((icon_w + 12)) "$host_bar_height")
+  echo "icon at $icon_x,$icon_y ${icon_w}x$icon_h; drawn box, contrast and bar colour: $drawn"
   [ "$icon_w" -ge 8 ] && [ "$icon_h" -ge 8 ] || { echo "too small to be the icon" && return 1; }
+  read -r _ _ _ _ contrast _ <<<"$drawn"
+  awk -v c="$contrast" 'BEGIN { exit !(c >= 3) }' || { echo "illegible on the bar: contrast $contrast:1" && return 1; }
 }
 case_open() {
   press_icon
@@ -96,12 +106,27 @@ case_native() {
   apart && host_press "$native_x" "$native_y"
   eventually -t 3 popover_hidden || { echo "a press in the native client left the panel open" && return 1; }
 }
+menu_opened() { grep -c -E 'member=(AboutToShow|Event)$' "$host_logs/dbusmenu" || true; }
+# A small window of the agent's own, mapped: a menu it shows itself.
+own_menu_shown() {
+  local window HEIGHT
+  for window in $(xdotool search --onlyvisible --classname '^vantrelmenu$' 2>/dev/null || true); do
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep HEIGHT)"
+    [ "$HEIGHT" -lt 200 ] && return 0
+  done
+  return 1
+}
 case_menu() {
   host_shot "$shots/$host-menu-before.png"
+  local asked
+  asked=$(menu_opened)
   press_icon right
   sleep 1
   host_shot "$shots/$host-menu.png"
   if popover_shown; then echo "the right press showed the panel" && return 1; fi
+  if [ "$(menu_opened)" -eq "$asked" ] && ! own_menu_shown; then
+    echo "the host read no menu from the agent, and the agent showed none" && return 1
+  fi
   # The menu opens beside the icon, towards the screen.
   local top=$host_bar_height span=400 box
   [ "$host_bar_y" -eq 0 ] || top=$((host_bar_y - span))

@@ -11,6 +11,8 @@
   host_tool.py bright FILE.png X Y W H        the region's mean relative luminance, 0 to 255
   host_tool.py changed BEFORE.png AFTER.png X Y W H
                                               the box that differs within that region: "x y w h"
+  host_tool.py leftmost-change BEFORE.png AFTER.png X Y W H
+                                              the same for the leftmost run of changed columns
 
 KWin lets only programs named by a desktop file (X-KDE-Wayland-Interfaces,
 X-KDE-DBUS-Restricted-Interfaces) use fake input and screenshots; the session
@@ -226,9 +228,16 @@ def bright(path, x, y, width, height):
     print(round(sum(luminance(pixel) for row in rows for pixel in row) / (width * height) * 255))
 
 
-def changed(before, after, x, y, width, height):
+def changed(before, after, x, y, width, height, leftmost=False):
     old, new = read_rgb(before, x, y, width, height), read_rgb(after, x, y, width, height)
     points = [(c, l) for l in range(len(old)) for c in range(len(old[0])) if sum(abs(a - b) for a, b in zip(old[l][c], new[l][c])) > 48]
+    if points and leftmost:
+        # The first run of changed columns, up to a gap of a few unchanged ones.
+        columns = sorted({c for c, _ in points})
+        end = 0
+        while end + 1 < len(columns) and columns[end + 1] - columns[end] <= 4:
+            end += 1
+        points = [(c, l) for c, l in points if c <= columns[end]]
     if points:
         cs, ls = [c for c, _ in points], [l for _, l in points]
         print(x + min(cs), y + min(ls), max(cs) - min(cs) + 1, max(ls) - min(ls) + 1)
@@ -251,6 +260,8 @@ def main(args):
         bright(rest[0], *map(int, rest[1:5]))
     elif command == "changed":
         changed(rest[0], rest[1], *map(int, rest[2:6]))
+    elif command == "leftmost-change":
+        changed(rest[0], rest[1], *map(int, rest[2:6]), leftmost=True)
     else:
         sys.exit(__doc__)
 
