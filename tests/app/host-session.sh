@@ -7,7 +7,7 @@
 # Needs: fail, skip (the caller's).
 readonly host_width=1280 host_height=800 host_test_user=vantrel-test
 # Debian's own interpreter, where python3-dbus is.
-readonly host_python=/usr/bin/python3
+host_python=/usr/bin/python3
 host_tool=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/desktop-hosts/host_tool.py
 
 # Runs the calling script again as the unprivileged user (when root) on a

@@ -14,13 +14,17 @@ start_host_session() {
   if [ "${host_portal:-}" = off ]; then
     host_hide_services org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.kde
   fi
+  # KWin knows a program by its executable's path, and Debian's own desktop file
+  # for python3 names the same one: the tool runs from a copy of its own.
+  cp "$(readlink -f "$host_python")" "$XDG_RUNTIME_DIR/host-python"
+  host_python=$XDG_RUNTIME_DIR/host-python
   mkdir -p "$XDG_DATA_HOME/applications"
   cat >"$XDG_DATA_HOME/applications/vantrel-host-tool.desktop" <<DESKTOP
 [Desktop Entry]
 Type=Application
 Name=Tray host tests
-Exec=$(readlink -f "$host_python") $host_tool
-X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org.kde.KWin.ScreenShot2
+Exec=$host_python $host_tool
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
 DESKTOP
   # KWin reads desktop files through KDE's service cache: built now, it is there
