@@ -88,7 +88,7 @@ public:
     void command(const QString& line, const QDBusConnection& connection)
     {
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty() || lastService_.isEmpty()) {
+        if (words.isEmpty()) {
             return;
         }
         if (words.front() == QLatin1String("host") && words.size() == 2) {
@@ -98,6 +98,8 @@ public:
                                                            ? QStringLiteral("StatusNotifierHostRegistered")
                                                            : QStringLiteral("StatusNotifierHostUnregistered")));
             std::printf("host %s\n", hostRegistered_ ? "on" : "off");
+        } else if (lastService_.isEmpty()) {
+            return;
         } else if (words.front() == QLatin1String("menu")) {
             const QString path =
                 itemProperty(connection, QStringLiteral("Menu")).variant().value<QDBusObjectPath>().path();

@@ -17,6 +17,9 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,95 @@ TEST(TrayMenu, AnEventGroupRunsTheKnownEntriesAndNamesTheUnknownOnes)
     EXPECT_EQ(qdbus_cast<QList<int>>(reply.arguments()[1]), QList<int>{42});
 }
 
+// A host's watcher in the test process, on a connection of its own.
+class StandInWatcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+
+public:
+    explicit StandInWatcher(bool hostRegistered)
+        : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"))),
+          hostRegistered_(hostRegistered)
+    {
+        bus_.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                QDBusConnection::ExportAllProperties);
+    }
+    ~StandInWatcher() override { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); }
+    StandInWatcher(const StandInWatcher&) = delete;
+    StandInWatcher& operator=(const StandInWatcher&) = delete;
+
+    bool start() { return bus_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
+    void stop() { bus_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
+    bool hostRegistered() const { return hostRegistered_; }
+    void setHostRegistered(bool registered)
+    {
+        hostRegistered_ = registered;
+        if (registered) {
+            emit StatusNotifierHostRegistered();
+        } else {
+            emit StatusNotifierHostUnregistered();
+        }
+    }
+
+    int registrations = 0;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString&) { ++registrations; }
+
+Q_SIGNALS:
+    void StatusNotifierHostRegistered();
+    void StatusNotifierHostUnregistered();
+
+private:
+    QDBusConnection bus_;
+    bool hostRegistered_;
+};
+
+bool processUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
+TEST(StatusItemHosts, TheItemGoesToAHostOnlyWhileOneIsRegisteredAndTheXEmbedTrayHoldsTheIconOtherwise)
+{
+    testing::qtApplication();
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        GTEST_SKIP() << "no session bus (the test run starts one)";
+    }
+    StandInWatcher watcher(false); // kded5 on a desktop without a KDE panel
+    if (!watcher.start()) {
+        GTEST_SKIP() << "another watcher owns the name";
+    }
+    StatusItem item(StatusItem::Hosts::statusNotifierFirst);
+    item.show();
+    using Holder = StatusItem::Holder;
+    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::embeddingTray; })) << "a watcher without a host";
+    EXPECT_EQ(watcher.registrations, 0);
+
+    watcher.setHostRegistered(true);
+    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a host registered";
+    EXPECT_EQ(watcher.registrations, 1);
+
+    watcher.setHostRegistered(false);
+    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::embeddingTray; })) << "the host went";
+
+    watcher.setHostRegistered(true);
+    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a host came back";
+    EXPECT_EQ(watcher.registrations, 2);
+
+    watcher.stop();
+    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::embeddingTray; })) << "the watcher went";
+    ASSERT_TRUE(watcher.start());
+    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a watcher came again";
+    EXPECT_EQ(watcher.registrations, 3);
+}
+
 TEST(StatusItemHosts, GnomeShellsHostIsDeclinedOnlyWhereItsXEmbedTrayRuns)
 {
     struct Case {
@@ -314,4 +406,40 @@ TEST(AppDelegate, PressesArrivingBeforeTheToggleRunsToggleOnce)
     EXPECT_EQ(appearances, 0);
 }
 
+// A panel that gets its size from its layout alone, as one without the UI
+// configuration does: known only once the layout has run.
+class LaidOutPanel final : public plinth::PlinthViewController {
+protected:
+    std::unique_ptr<QWidget> loadView() override
+    {
+        auto view = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(view.get()); // owned by the view
+        for (int row = 0; row < 6; ++row) {
+            auto* line = new QWidget; // owned by the view once laid out
+            line->setMinimumSize(360, 50);
+            layout->addWidget(line);
+        }
+        return view;
+    }
+};
+
+TEST(AppDelegate, TheFirstPopoverIsWhollyOnScreenAtAPressByTheScreensEdge)
+{
+    testing::qtApplication();
+    AppDelegate delegate([] { return std::make_unique<LaidOutPanel>(); },
+                         AppDelegate::Desktop{.statusItemHosts = StatusItem::Hosts::embeddingTrayOnly});
+    delegate.applicationDidFinishLaunching();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint byTheRightEdge(screen.right() - 10, screen.top() + 12);
+    delegate.showDisplayView(Sender{Sender::Kind::statusItem, byTheRightEdge, std::nullopt, byTheRightEdge});
+    QCoreApplication::processEvents();
+    const QRect frame = delegate.statusButtonPopover().window()->geometry();
+    EXPECT_GE(frame.width(), 360);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+    delegate.closeDisplayView(Sender{});
+}
+
 } // namespace vantrel
+
+#include "TrayMenuAndHostTests.moc"
