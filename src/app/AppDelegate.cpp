@@ -125,6 +125,7 @@ void AppDelegate::showPanelImage()
     hints.trayForeground = embeddingTray ? embeddingTray->systemTrayForegroundColor() : std::nullopt;
     hints.embeddingTray = embeddingTray && embeddingTray->systemTrayRunning();
     hints.gnomeShell = desktop_.gnomeShell;
+    hints.kdePlasma = desktop_.kdePlasma;
     hints.paletteWindowLightness = QApplication::palette().color(QPalette::Window).lightnessF();
     if (!hints.trayForeground && !hints.gnomeShell) {
         if (!colorScheme_) {

@@ -69,6 +69,8 @@ public:
         bool trayAtBottom = false;
         // GNOME Shell, whose top bar is dark whatever the colour scheme.
         bool gnomeShell = false;
+        // KDE Plasma, whose panel follows the colour scheme (light Breeze as it ships).
+        bool kdePlasma = false;
         // The user's choice for where the popover goes when the host does not
         // say where the icon is; read at every show.
         std::function<PopoverPosition()> popoverPosition;

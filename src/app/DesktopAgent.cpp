@@ -96,6 +96,7 @@ int runDesktopAgent(int argc, char** argv)
                              .swayIpc = session.waylandAnswers && os::swaySessionAnswers(),
                              .trayAtBottom = desktopPanelAtBottom(currentDesktop.toStdString()),
                              .gnomeShell = currentDesktop.split(QLatin1Char(':')).contains(QLatin1String("GNOME")),
+                             .kdePlasma = currentDesktop.split(QLatin1Char(':')).contains(QLatin1String("KDE")),
                              .popoverPosition = &AgentSettings::popoverPosition,
                              .menuActions = {
                                  .openAboutPage =
