@@ -120,13 +120,6 @@ xwayland_display() {
   return 1
 }
 
-# The agent's item is registered with the host's watcher.
-item_registered() {
-  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems \
-    2>/dev/null | grep -q StatusNotifierItem
-}
-
 # The agent's popover as "x y width height": its mapped X window.
 popover_rect() {
   local window X Y WIDTH HEIGHT SCREEN WINDOW

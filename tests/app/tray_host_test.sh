@@ -37,7 +37,6 @@ dbus-monitor --session "type='method_call',interface='com.canonical.dbusmenu'" >
 host_pids+=($!)
 "$agent" >"$host_logs/agent" 2>&1 &
 host_pids+=($!)
-eventually -t 20 item_registered || fail "the agent's item did not reach the host's watcher"
 
 # The icon is what the agent's arrival changed in the tray, leftmost (the
 # icons it pushed aside are further right).
@@ -49,7 +48,8 @@ icon_found() {
   [ -n "$box" ] || return 1
   read -r icon_x icon_y icon_w icon_h <<<"$box"
 }
-eventually -t 15 icon_found || fail "no icon drawn in the bar"
+# However the agent shows itself there (a StatusNotifierItem or an XEmbed icon).
+eventually -t 25 icon_found || fail "no icon drawn in the bar"
 sleep 1 # the host may draw it larger once its pixmaps arrive
 icon_found || true
 icon_cx=$((icon_x + icon_w / 2)) icon_cy=$((icon_y + icon_h / 2))
