@@ -12,6 +12,10 @@ start_host_session() {
   host_logs
   [ -d /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com ] ||
     skip "no AppIndicator extension (gnome-shell-extension-appindicator)"
+  local version
+  version=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+  # From 45 on, extensions are modules: the test-input extension is not one yet.
+  [ "${version:-0}" -le 44 ] || skip "GNOME Shell $version: the test-input extension is written for 43 and 44"
   # KDE's portal backend is installed beside Plasma but is no part of GNOME (and
   # ends at once without its display).
   host_hide_services org.freedesktop.impl.portal.desktop.kde
