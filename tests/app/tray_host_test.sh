@@ -2,12 +2,12 @@
 # The desktop agent in the tray of a full desktop, pressed as a user presses:
 # headless GNOME Shell with the AppIndicator extension, or KWin with Plasma's
 # panel (tests/app/gnome-session.sh, kwin-session.sh), the agent on XWayland as
-# it starts by default. Every case runs, each from a closed panel, and the run
-# fails when any failed:
-#   icon    the icon drawn in the bar (its contrast with the bar is printed)
+# it starts by default. Every case runs, each from a closed panel (native from
+# the one open left open), and the run fails when any failed:
+#   icon    the icon drawn in the bar, legible: at least 3:1 against it (printed)
 #   open    a single press opens the panel next to the icon
-#   cycle   a second single press closes it and a third opens it again
 #   native  a press in a native Wayland client closes it
+#   cycle   then a single press opens it, the next closes it, the next opens it
 #   menu    a right press shows a menu, not the panel
 #   tray_host_test.sh AGENT ARTEFACT_DIR gnome|kwin|kwin-noportal [CASE...]
 # kwin-noportal: Plasma where no desktop portal tells its colour scheme.
@@ -27,7 +27,7 @@ case $host in
 esac
 host_session_enter "$artefacts" "$0" "$agent" "$artefacts" "$host" "$@" -- "${host_tools[@]}"
 cases=("$@")
-[ "${#cases[@]}" -gt 0 ] || cases=(icon open cycle native menu)
+[ "${#cases[@]}" -gt 0 ] || cases=(icon open native cycle menu)
 
 start_host_session
 shots=$XDG_RUNTIME_DIR
@@ -101,8 +101,10 @@ case_cycle() {
   eventually -t 3 popover_shown || { echo "the third press did not show the panel again" && return 1; }
 }
 case_native() {
-  press_icon
-  eventually -t 3 popover_shown || { echo "a press on the icon did not show the panel" && return 1; }
+  if popover_hidden; then
+    press_icon
+    eventually -t 3 popover_shown || { echo "a press on the icon did not show the panel" && return 1; }
+  fi
   apart && host_press "$native_x" "$native_y"
   eventually -t 3 popover_hidden || { echo "a press in the native client left the panel open" && return 1; }
 }
@@ -141,7 +143,8 @@ case_menu() {
 
 failed=()
 for name in "${cases[@]}"; do
-  close_panel || true
+  # The native client closes the panel the case before left open.
+  [ "$name" = native ] || close_panel || true
   if output=$("case_$name" 2>&1); then
     echo "ok   $host $name: ${output//$'\n'/; }"
   else
