@@ -349,18 +349,26 @@ TEST(StatusItemHosts, TheItemGoesToAHostOnlyWhileOneIsRegisteredAndTheXEmbedTray
 
 TEST(StatusItemHosts, GnomeShellsHostIsDeclinedOnlyWhereItsXEmbedTrayRuns)
 {
+    using Answer = os::StatusNotifierItem::HostAnswer;
     struct Case {
         std::optional<std::string> host;
         bool embeddingTray;
-        bool takesHost;
+        bool mayWait;
+        Answer answer;
     };
     const std::vector<Case> cases{
-        {"gnome-shell", true, false}, {"gnome-shell", false, true}, {"plasmashell", true, true},
-        {"kded5", true, true},        {"waybar", true, true},       {std::nullopt, true, true},
+        {"gnome-shell", true, true, Answer::decline},
+        {"gnome-shell", true, false, Answer::decline},
+        {"gnome-shell", false, true, Answer::askAgainSoon}, // XWayland and its tray still starting
+        {"gnome-shell", false, false, Answer::take},
+        {"plasmashell", true, true, Answer::take},
+        {"kded5", true, true, Answer::take},
+        {"waybar", false, true, Answer::take},
+        {std::nullopt, true, true, Answer::take},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StatusItem::takesStatusNotifierHost(c.host, c.embeddingTray), c.takesHost)
-            << c.host.value_or("(unknown)") << " tray " << c.embeddingTray;
+        EXPECT_EQ(StatusItem::statusNotifierHostAnswer(c.host, c.embeddingTray, c.mayWait), c.answer)
+            << c.host.value_or("(unknown)") << " tray " << c.embeddingTray << " may wait " << c.mayWait;
     }
 }
 
