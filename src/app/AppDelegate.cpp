@@ -360,6 +360,9 @@ void AppDelegate::popoverWillShow()
 void AppDelegate::popoverDidResize()
 {
     popoverWillShow();
+    if (desktop_.swayIpc && statusButtonPopover_.isShown()) {
+        placeThroughSway();
+    }
 }
 
 void AppDelegate::popoverDidClose()

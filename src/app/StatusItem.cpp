@@ -61,9 +61,18 @@ std::vector<os::StatusIconPixmap> statusIconPixmaps(const QIcon& icon)
     return pixmaps;
 }
 
-bool StatusItem::takesStatusNotifierHost(const std::optional<std::string>& hostProcessName, bool embeddingTrayRunning)
+os::StatusNotifierItem::HostAnswer
+StatusItem::statusNotifierHostAnswer(const std::optional<std::string>& hostProcessName, bool embeddingTrayRunning,
+                                     bool mayWaitForTray)
 {
-    return !(hostProcessName && *hostProcessName == "gnome-shell" && embeddingTrayRunning);
+    using Answer = os::StatusNotifierItem::HostAnswer;
+    if (!hostProcessName || *hostProcessName != "gnome-shell") {
+        return Answer::take;
+    }
+    if (embeddingTrayRunning) {
+        return Answer::decline;
+    }
+    return mayWaitForTray ? Answer::askAgainSoon : Answer::take;
 }
 
 StatusItem::StatusItem(Hosts hosts, os::X11Desktop* x11, Menu menu) : x11_(x11)
@@ -74,9 +83,14 @@ StatusItem::StatusItem(Hosts hosts, os::X11Desktop* x11, Menu menu) : x11_(x11)
             [this](const os::StatusNotifierActivation& activation) { takeStatusNotifierActivation(activation); },
             os::StatusNotifierMenu{std::move(menu.entries), std::move(menu.clicked)},
             [this](const std::optional<std::string>& hostProcessName) {
-                declinedForEmbedding_ =
-                    !takesStatusNotifierHost(hostProcessName, x11_ != nullptr && x11_->systemTrayRunning());
-                return !declinedForEmbedding_;
+                const auto answer =
+                    statusNotifierHostAnswer(hostProcessName, x11_ != nullptr && x11_->systemTrayRunning(),
+                                             x11_ != nullptr && embeddingTrayWaited_ < embeddingTrayWaits);
+                if (answer == os::StatusNotifierItem::HostAnswer::askAgainSoon) {
+                    ++embeddingTrayWaited_;
+                }
+                declinedForEmbedding_ = answer == os::StatusNotifierItem::HostAnswer::decline;
+                return answer;
             },
             [this](bool shown) { hostShown(shown); });
         if (!notifierItem_->exported()) {

@@ -78,8 +78,14 @@ public:
 
     // Whether to hand the item to a StatusNotifierItem host run by the process
     // named, or keep to the XEmbed tray: GNOME Shell's extension with its XEmbed
-    // tray running passes single presses only to an XEmbed icon.
-    static bool takesStatusNotifierHost(const std::optional<std::string>& hostProcessName, bool embeddingTrayRunning);
+    // tray running passes single presses only to an XEmbed icon. GNOME starts
+    // XWayland, and with it that tray, only when an X client comes: while
+    // mayWaitForTray, a GNOME host without the tray yet is asked about again.
+    static os::StatusNotifierItem::HostAnswer
+    statusNotifierHostAnswer(const std::optional<std::string>& hostProcessName, bool embeddingTrayRunning,
+                             bool mayWaitForTray);
+    // How many times a GNOME host is asked about again while its XEmbed tray is not there yet.
+    static constexpr int embeddingTrayWaits = 6;
 
 private:
     void takeEmbeddingTrayActivation(int reason);
@@ -100,6 +106,7 @@ private:
     bool visible_ = false;
     // The last host was declined for the XEmbed tray beside it.
     bool declinedForEmbedding_ = false;
+    int embeddingTrayWaited_ = 0;
     std::unique_ptr<os::StatusNotifierItem> notifierItem_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     std::unique_ptr<EmbeddedTrayIcon> ownIcon_;

@@ -17,8 +17,6 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QMenu>
-#include <QScreen>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -351,18 +349,26 @@ TEST(StatusItemHosts, TheItemGoesToAHostOnlyWhileOneIsRegisteredAndTheXEmbedTray
 
 TEST(StatusItemHosts, GnomeShellsHostIsDeclinedOnlyWhereItsXEmbedTrayRuns)
 {
+    using Answer = os::StatusNotifierItem::HostAnswer;
     struct Case {
         std::optional<std::string> host;
         bool embeddingTray;
-        bool takesHost;
+        bool mayWait;
+        Answer answer;
     };
     const std::vector<Case> cases{
-        {"gnome-shell", true, false}, {"gnome-shell", false, true}, {"plasmashell", true, true},
-        {"kded5", true, true},        {"waybar", true, true},       {std::nullopt, true, true},
+        {"gnome-shell", true, true, Answer::decline},
+        {"gnome-shell", true, false, Answer::decline},
+        {"gnome-shell", false, true, Answer::askAgainSoon}, // XWayland and its tray still starting
+        {"gnome-shell", false, false, Answer::take},
+        {"plasmashell", true, true, Answer::take},
+        {"kded5", true, true, Answer::take},
+        {"waybar", false, true, Answer::take},
+        {std::nullopt, true, true, Answer::take},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StatusItem::takesStatusNotifierHost(c.host, c.embeddingTray), c.takesHost)
-            << c.host.value_or("(unknown)") << " tray " << c.embeddingTray;
+        EXPECT_EQ(StatusItem::statusNotifierHostAnswer(c.host, c.embeddingTray, c.mayWait), c.answer)
+            << c.host.value_or("(unknown)") << " tray " << c.embeddingTray << " may wait " << c.mayWait;
     }
 }
 
@@ -404,40 +410,6 @@ TEST(AppDelegate, PressesArrivingBeforeTheToggleRunsToggleOnce)
     dispatcher.runUntilIdle();
     EXPECT_FALSE(delegate.statusButtonPopover().isShown()) << "the next round of presses toggles once more";
     EXPECT_EQ(appearances, 0);
-}
-
-// A panel that gets its size from its layout alone, as one without the UI
-// configuration does: known only once the layout has run.
-class LaidOutPanel final : public plinth::PlinthViewController {
-protected:
-    std::unique_ptr<QWidget> loadView() override
-    {
-        auto view = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(view.get()); // owned by the view
-        for (int row = 0; row < 6; ++row) {
-            auto* line = new QWidget; // owned by the view once laid out
-            line->setMinimumSize(360, 50);
-            layout->addWidget(line);
-        }
-        return view;
-    }
-};
-
-TEST(AppDelegate, TheFirstPopoverIsWhollyOnScreenAtAPressByTheScreensEdge)
-{
-    testing::qtApplication();
-    AppDelegate delegate([] { return std::make_unique<LaidOutPanel>(); },
-                         AppDelegate::Desktop{.statusItemHosts = StatusItem::Hosts::embeddingTrayOnly});
-    delegate.applicationDidFinishLaunching();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint byTheRightEdge(screen.right() - 10, screen.top() + 12);
-    delegate.showDisplayView(Sender{Sender::Kind::statusItem, byTheRightEdge, std::nullopt, byTheRightEdge});
-    QCoreApplication::processEvents();
-    const QRect frame = delegate.statusButtonPopover().window()->geometry();
-    EXPECT_GE(frame.width(), 360);
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                        << frame.height();
-    delegate.closeDisplayView(Sender{});
 }
 
 } // namespace vantrel

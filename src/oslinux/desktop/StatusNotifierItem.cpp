@@ -1,5 +1,6 @@
 #include "oslinux/desktop/StatusNotifierItem.h"
 
+#include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/kernel/SystemFiles.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QDBusVariant>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <utility>
@@ -76,6 +78,7 @@ const QString menuPath = QStringLiteral("/MenuBar");
 // A watcher that does not answer within this is taken for none: the icon goes
 // to the XEmbed tray rather than nowhere.
 constexpr int busAnswerTimeout = 3000; // milliseconds
+constexpr double askAgainDelay = 0.5;  // seconds
 const QString busService = QStringLiteral("org.freedesktop.DBus");
 
 QString watcherName()
@@ -270,8 +273,18 @@ private:
                     hostProcessName_ =
                         readSystemLine("/proc/" + std::to_string(ownerReply.arguments().front().toUInt()) + "/comm");
                 }
-                if (choice_ && !choice_(hostProcessName_)) {
+                const HostAnswer answer = choice_ ? choice_(hostProcessName_) : HostAnswer::take;
+                if (answer == HostAnswer::decline) {
                     setShown(false);
+                    return;
+                }
+                if (answer == HostAnswer::askAgainSoon) {
+                    QPointer<Exported> self(this);
+                    dispatch::current().asyncAfterMain(askAgainDelay, [self, round] {
+                        if (self && self->round_ == round) {
+                            self->follow();
+                        }
+                    });
                     return;
                 }
                 QDBusMessage registration = QDBusMessage::createMethodCall(

@@ -56,8 +56,10 @@ class StatusNotifierItem {
 public:
     using ActivationHandler = std::function<void(const StatusNotifierActivation&)>;
     // Whether to hand the item to the host that is there, by the name of the
-    // process that owns the watcher (none when it cannot be told).
-    using HostChoice = std::function<bool(const std::optional<std::string>& hostProcessName)>;
+    // process that owns the watcher (none when it cannot be told), or to ask
+    // again in a moment (something the answer depends on may be on its way).
+    enum class HostAnswer { take, decline, askAgainSoon };
+    using HostChoice = std::function<HostAnswer(const std::optional<std::string>& hostProcessName)>;
     // Told whenever the item comes to be shown by a host (true) or stops being
     // shown (false): no watcher, no host, the host declined or refused it.
     using ShownHandler = std::function<void(bool shown)>;
