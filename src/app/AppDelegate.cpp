@@ -10,11 +10,15 @@
 #include "oslinux/desktop/SwayIpc.h"
 #include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/desktop/X11Desktop.h"
+#include "oslinux/files/Bundle.h"
+#include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include "Services/LogService.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCursor>
+#include <QMenu>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -27,6 +31,21 @@ namespace {
 // sway maps the popover within a few frames of the show; a second is plenty.
 constexpr double swayPlacementInterval = 0.02;
 constexpr int swayPlacementAttempts = 50;
+
+// The logo as a themed icon that hosts draw in their bar's colour, and the
+// folder of the theme that holds it, in the agent's resources.
+const QString symbolicLogoName = QStringLiteral("com.corvish.vantrelmenu-symbolic");
+
+QString symbolicLogoThemePath()
+{
+    const auto svg = os::Bundle::mainBundle().pathForResource(
+        "icons/hicolor/scalable/apps/" + symbolicLogoName.toStdString(), "svg");
+    if (!svg) {
+        return {};
+    }
+    // <theme folder>/hicolor/scalable/apps/<name>.svg
+    return QString::fromStdString(svg->parent_path().parent_path().parent_path().parent_path().string());
+}
 
 QRect screenAreaAt(QPoint point)
 {
@@ -82,7 +101,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. The status item. A tray that is not there yet (the agent started
     // before the panel) takes the icon when it comes.
-    statusItem_ = std::make_unique<StatusItem>(desktop_.statusItemHosts);
+    statusItem_ = std::make_unique<StatusItem>(
+        desktop_.statusItemHosts, desktop_.x11,
+        StatusItem::Menu{&AppDelegate::trayMenuEntries, [this](int entry) { trayMenuChosen(entry); }});
 
     // 5. Its popover delegate, image and action.
     statusButtonPopover_.setDelegate(this);
@@ -102,6 +123,7 @@ void AppDelegate::showPanelImage()
     hints.trayForeground = embeddingTray ? embeddingTray->systemTrayForegroundColor() : std::nullopt;
     hints.embeddingTray = embeddingTray && embeddingTray->systemTrayRunning();
     hints.gnomeShell = desktop_.gnomeShell;
+    hints.kdePlasma = desktop_.kdePlasma;
     hints.paletteWindowLightness = QApplication::palette().color(QPalette::Window).lightnessF();
     if (!hints.trayForeground && !hints.gnomeShell) {
         // The icon does not wait for the portal: its answer redraws the icon when it comes.
@@ -113,7 +135,55 @@ void AppDelegate::showPanelImage()
     const bool dark = panelIsDark(hints);
     if (statusItem_->icon().isNull() || dark != darkPanel_) {
         darkPanel_ = dark;
-        statusItem_->setIcon(menuLogo(darkPanel_));
+        statusItem_->setLogo(menuLogo(darkPanel_), symbolicLogoName, symbolicLogoThemePath());
+    }
+}
+
+std::vector<os::DBusMenuEntry> AppDelegate::trayMenuEntries()
+{
+    const auto entry = [](MenuEntry id, const char* titleKey) {
+        return os::DBusMenuEntry{static_cast<int>(id), plinth::localizedText(titleKey), false, true};
+    };
+    const auto separator = [](int id) { return os::DBusMenuEntry{id, {}, true, true}; };
+    return {
+        os::DBusMenuEntry{static_cast<int>(MenuEntry::panel), QStringLiteral("VantrelMenu"), false, true},
+        separator(2),
+        entry(MenuEntry::about, "menu_about_vantrel_label"),
+        entry(MenuEntry::feedback, "menu_provide_feedback_label"),
+        separator(5),
+        entry(MenuEntry::preference, "menu_preference_label"),
+        separator(7),
+        entry(MenuEntry::quit, "menu_quit_label"),
+    };
+}
+
+void AppDelegate::trayMenuChosen(int entry)
+{
+    const auto run = [](const std::function<void()>& action) {
+        if (action) {
+            action();
+        }
+    };
+    switch (static_cast<MenuEntry>(entry)) {
+    case MenuEntry::panel:
+        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt, std::nullopt});
+        break;
+    case MenuEntry::about:
+        run(desktop_.menuActions.openAboutPage);
+        break;
+    case MenuEntry::feedback:
+        run(desktop_.menuActions.openFeedbackPage);
+        break;
+    case MenuEntry::preference:
+        run(desktop_.menuActions.openPreferencePage);
+        break;
+    case MenuEntry::quit:
+        if (desktop_.menuActions.quitMenuAction) {
+            desktop_.menuActions.quitMenuAction();
+        } else {
+            terminate();
+        }
+        break;
     }
 }
 
@@ -121,16 +191,63 @@ void AppDelegate::statusItemActivated(const StatusItemActivation& activation)
 {
     // XEmbed trays deliver a left press as primary, a right press as context,
     // and a quick second press as a double click, all on press;
-    // StatusNotifierItem hosts send Activate (primary) and ContextMenu (context).
+    // StatusNotifierItem hosts send Activate (primary), and ContextMenu
+    // (context) only where they show no menu of the item's own.
     switch (activation.kind) {
     case StatusItemActivation::Kind::primary:
-    case StatusItemActivation::Kind::context:
     case StatusItemActivation::Kind::doubleClick:
-        toggleDisplayView(Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt, activation.screenPoint});
+        toggleOnceForPendingPresses(
+            Sender{Sender::Kind::statusItem, QCursor::pos(), std::nullopt, activation.screenPoint});
+        break;
+    case StatusItemActivation::Kind::context:
+        popUpTrayMenu(activation.screenPoint);
         break;
     case StatusItemActivation::Kind::secondary:
         break;
     }
+}
+
+void AppDelegate::toggleOnceForPendingPresses(const Sender& sender)
+{
+    if (pendingToggle_) {
+        return;
+    }
+    pendingToggle_ = sender;
+    dispatch::current().asyncMain([this] {
+        const Sender pending = *pendingToggle_;
+        pendingToggle_.reset();
+        toggleDisplayView(pending);
+    });
+}
+
+void AppDelegate::popUpTrayMenu(std::optional<QPoint> hostPoint)
+{
+    if (statusButtonPopover_.isShown()) {
+        closeDisplayView(Sender{});
+    }
+    if (!trayMenu_) {
+        trayMenu_ = std::make_unique<QMenu>();
+        trayMenu_->setTitle(QStringLiteral("VantrelMenu"));
+    }
+    trayMenu_->clear();
+    for (const os::DBusMenuEntry& entry : trayMenuEntries()) {
+        if (entry.separator) {
+            trayMenu_->addSeparator();
+            continue;
+        }
+        QAction* action = trayMenu_->addAction(entry.label);
+        const int id = entry.id;
+        QObject::connect(action, &QAction::triggered, trayMenu_.get(), [this, id] { trayMenuChosen(id); });
+    }
+    // Under the icon where the tray says where it is, else at the press.
+    const QRect icon = statusItem_ ? statusItem_->geometry() : QRect();
+    QPoint at = hostPoint.value_or(QCursor::pos());
+    if (icon.isValid() && !icon.isEmpty()) {
+        at = desktop_.trayAtBottom || icon.center().y() > screenAreaAt(icon.center()).center().y()
+                 ? icon.topLeft() - QPoint(0, trayMenu_->sizeHint().height())
+                 : icon.bottomLeft() + QPoint(0, 1);
+    }
+    trayMenu_->popup(at);
 }
 
 void AppDelegate::terminate()
@@ -236,6 +353,14 @@ void AppDelegate::popoverWillShow()
     // Right under the icon (above it for a bottom panel), on the icon's screen.
     const QPoint reference = anchor_->isEmpty() ? anchor_->topLeft() : anchor_->center();
     statusButtonPopover_.setFrame(popoverFrame(statusButtonPopover_.contentSize(), *anchor_, screenAreaAt(reference)));
+}
+
+void AppDelegate::popoverDidResize()
+{
+    popoverWillShow();
+    if (desktop_.swayIpc && statusButtonPopover_.isShown()) {
+        placeThroughSway();
+    }
 }
 
 void AppDelegate::popoverDidClose()

@@ -7,6 +7,7 @@
 #include "app/PopoverPlacement.h"
 #include "app/StatusItem.h"
 #include "app/StatusPopover.h"
+#include "panel/PreferenceMenu.h"
 
 #include <QPoint>
 #include <QRect>
@@ -15,6 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QMenu;
 
 namespace vantrel {
 class OwnWindows;
@@ -65,13 +69,24 @@ public:
         bool trayAtBottom = false;
         // GNOME Shell, whose top bar is dark whatever the colour scheme.
         bool gnomeShell = false;
+        // KDE Plasma, whose panel follows the colour scheme (light Breeze as it ships).
+        bool kdePlasma = false;
         // The user's choice for where the popover goes when the host does not
         // say where the icon is; read at every show.
         std::function<PopoverPosition()> popoverPosition;
         // The agent's own StatusNotifierItem where a host's watcher runs; off,
         // only Qt's XEmbed icon.
         StatusItem::Hosts statusItemHosts = StatusItem::Hosts::statusNotifierFirst;
+        // What the tray menu's entries do (the panel's preference menu's
+        // actions); Quit ends the agent when none is given.
+        panel::PreferenceMenuActions menuActions;
     };
+
+    // The tray menu, as hosts and the agent's own menu show it: the panel
+    // (toggles it), About, Feedback, Preference, Quit, with separators as in
+    // the panel's preference menu; titles in the interface language of the moment.
+    enum class MenuEntry { panel = 1, about = 3, feedback = 4, preference = 6, quit = 8 };
+    static std::vector<os::DBusMenuEntry> trayMenuEntries();
 
     AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop desktop);
     ~AppDelegate() override;
@@ -90,7 +105,16 @@ public:
     void closeDisplayView(const Sender& sender);
 
     void popoverWillShow() override;
+    void popoverDidResize() override;
     void popoverDidClose() override;
+
+    // A press on the icon, as the tray reported it.
+    void statusItemActivated(const StatusItemActivation& activation);
+    // Runs what a tray menu entry does.
+    void trayMenuChosen(int entry);
+    // The agent's own tray menu, for trays that show none of the item's; none
+    // before it first popped up.
+    QMenu* trayMenu() const { return trayMenu_.get(); }
 
     StatusPopover& statusButtonPopover() { return statusButtonPopover_; }
     EventMonitor* eventMonitor() const { return eventMonitor_.get(); }
@@ -102,7 +126,10 @@ public:
     bool isOwnLocation(QPoint location) const;
 
 private:
-    void statusItemActivated(const StatusItemActivation& activation);
+    // Toggles once for any number of presses that arrive before the toggle
+    // runs: a host that floods Activate costs one toggle, and nothing piles up.
+    void toggleOnceForPendingPresses(const Sender& sender);
+    void popUpTrayMenu(std::optional<QPoint> hostPoint);
     // Decides the panel's darkness from what the desktop says now and sets the image.
     void showPanelImage();
     // Asks sway to move the mapped popover to the frame it was given, again
@@ -125,6 +152,8 @@ private:
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
     std::shared_ptr<dispatch::Timer> swayPlacement_;
+    std::unique_ptr<QMenu> trayMenu_;
+    std::optional<Sender> pendingToggle_;
     bool darkPanel_ = false;
 };
 

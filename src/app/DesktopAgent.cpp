@@ -14,6 +14,7 @@
 #include "oslinux/desktop/TerminationSignals.h"
 #include "oslinux/desktop/X11Desktop.h"
 #include "oslinux/dispatch/QtDispatcher.h"
+#include "panel/OpenCommandURL.h"
 
 #include "Services/LogFacility.h"
 #include "Services/LogService.h"
@@ -95,7 +96,26 @@ int runDesktopAgent(int argc, char** argv)
                              .swayIpc = session.waylandAnswers && os::swaySessionAnswers(),
                              .trayAtBottom = desktopPanelAtBottom(currentDesktop.toStdString()),
                              .gnomeShell = currentDesktop.split(QLatin1Char(':')).contains(QLatin1String("GNOME")),
-                             .popoverPosition = &AgentSettings::popoverPosition});
+                             .kdePlasma = currentDesktop.split(QLatin1Char(':')).contains(QLatin1String("KDE")),
+                             .popoverPosition = &AgentSettings::popoverPosition,
+                             .menuActions = {
+                                 .openAboutPage =
+                                     [&reportUsageEvent] {
+                                         panel::runMainAppCommand(panel::MainAppCommand::about, reportUsageEvent,
+                                                                  panel::Workspace::sharedWorkspace());
+                                     },
+                                 .openFeedbackPage =
+                                     [&reportUsageEvent] {
+                                         panel::runMainAppCommand(panel::MainAppCommand::feedback, reportUsageEvent,
+                                                                  panel::Workspace::sharedWorkspace());
+                                     },
+                                 .openPreferencePage =
+                                     [&reportUsageEvent] {
+                                         panel::runMainAppCommand(panel::MainAppCommand::preference, reportUsageEvent,
+                                                                  panel::Workspace::sharedWorkspace());
+                                     },
+                                 .quitMenuAction = {},
+                             }});
     terminationSignals.onSignal([&delegate](int) { delegate->terminate(); });
 
     delegate->applicationDidFinishLaunching();

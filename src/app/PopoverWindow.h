@@ -19,15 +19,19 @@ public:
     // Puts the content view in the window, which takes the view's size.
     void setContentView(QWidget& view);
     void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
+    // Told when the shown window takes another size.
+    void setResizeHandler(std::function<void()> handler) { resized_ = std::move(handler); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool translucent_;
     double cornerRadius_;
     std::function<void()> escape_;
+    std::function<void()> resized_;
 };
 
 } // namespace vantrel

@@ -1,6 +1,8 @@
 #include "app/StatusItem.h"
 
+#include "app/EmbeddedTrayIcon.h"
 #include "app/HostCoordinates.h"
+#include "oslinux/desktop/X11Desktop.h"
 
 #include "Services/LogService.h"
 
@@ -59,26 +61,46 @@ std::vector<os::StatusIconPixmap> statusIconPixmaps(const QIcon& icon)
     return pixmaps;
 }
 
-StatusItem::StatusItem(Hosts hosts)
+os::StatusNotifierItem::HostAnswer
+StatusItem::statusNotifierHostAnswer(const std::optional<std::string>& hostProcessName, bool embeddingTrayRunning,
+                                     bool mayWaitForTray)
+{
+    using Answer = os::StatusNotifierItem::HostAnswer;
+    if (!hostProcessName || *hostProcessName != "gnome-shell") {
+        return Answer::take;
+    }
+    if (embeddingTrayRunning) {
+        return Answer::decline;
+    }
+    return mayWaitForTray ? Answer::askAgainSoon : Answer::take;
+}
+
+StatusItem::StatusItem(Hosts hosts, os::X11Desktop* x11, Menu menu) : x11_(x11)
 {
     if (hosts == Hosts::statusNotifierFirst) {
         notifierItem_ = std::make_unique<os::StatusNotifierItem>(
             QStringLiteral("vantrelmenu"), QStringLiteral("VantrelMenu"),
             [this](const os::StatusNotifierActivation& activation) { takeStatusNotifierActivation(activation); },
-            [this] { moveToStatusNotifierHost(); });
+            os::StatusNotifierMenu{std::move(menu.entries), std::move(menu.clicked)},
+            [this](const std::optional<std::string>& hostProcessName) {
+                const auto answer =
+                    statusNotifierHostAnswer(hostProcessName, x11_ != nullptr && x11_->systemTrayRunning(),
+                                             x11_ != nullptr && embeddingTrayWaited_ < embeddingTrayWaits);
+                if (answer == os::StatusNotifierItem::HostAnswer::askAgainSoon) {
+                    ++embeddingTrayWaited_;
+                }
+                declinedForEmbedding_ = answer == os::StatusNotifierItem::HostAnswer::decline;
+                return answer;
+            },
+            [this](bool shown) { hostShown(shown); });
         if (!notifierItem_->exported()) {
             notifierItem_.reset();
         }
     }
-    // Qt chooses its own D-Bus item when a watcher is there; only an XEmbed
-    // tray is left to it.
+    // With a watcher on the bus the item learns soon whether a host shows it;
+    // without one the XEmbed tray takes the icon now.
     if (!notifierItem_ || !os::statusNotifierWatcherPresent()) {
-        trayIcon_ = std::make_unique<QSystemTrayIcon>();
-        QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated,
-                         [this](QSystemTrayIcon::ActivationReason reason) { takeEmbeddingTrayActivation(reason); });
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            logInfo("No system tray yet; the icon appears when one starts.");
-        }
+        moveTo(Holder::embeddingTray);
     }
 }
 
@@ -87,10 +109,36 @@ StatusItem::~StatusItem() = default;
 void StatusItem::setIcon(const QIcon& icon)
 {
     icon_ = icon;
-    if (trayIcon_) {
-        trayIcon_->setIcon(icon);
-    } else if (notifierItem_) {
-        notifierItem_->setIcon(statusIconPixmaps(icon));
+    showImage();
+}
+
+void StatusItem::setLogo(const QIcon& icon, const QString& themedName, const QString& themePath)
+{
+    logo_ = icon;
+    logoName_ = themedName;
+    logoThemePath_ = themePath;
+    setIcon(icon);
+}
+
+void StatusItem::showImage()
+{
+    switch (holder_) {
+    case Holder::embeddingTray:
+        trayIcon_->setIcon(icon_);
+        break;
+    case Holder::ownEmbedding:
+        ownIcon_->setIcon(icon_);
+        break;
+    case Holder::statusNotifierHost:
+    case Holder::none:
+        break;
+    }
+    if (notifierItem_) {
+        // The same image as the logo (a copy keeps its key): the host may look
+        // it up by name and draw it in its bar's colour.
+        const bool logo = !logo_.isNull() && icon_.cacheKey() == logo_.cacheKey();
+        notifierItem_->setIconName(logo ? logoName_ : QString(), logo ? logoThemePath_ : QString());
+        notifierItem_->setIcon(statusIconPixmaps(icon_));
     }
 }
 
@@ -99,33 +147,121 @@ void StatusItem::setToolTip(const QString& toolTip)
     toolTip_ = toolTip;
     if (trayIcon_) {
         trayIcon_->setToolTip(toolTip);
-    } else if (notifierItem_) {
+    }
+    if (ownIcon_) {
+        ownIcon_->setToolTip(toolTip);
+    }
+    if (notifierItem_) {
         notifierItem_->setToolTip(toolTip);
     }
 }
 
 QRect StatusItem::geometry() const
 {
-    return trayIcon_ ? trayIcon_->geometry() : QRect();
+    switch (holder_) {
+    case Holder::embeddingTray:
+        return trayIcon_->geometry();
+    case Holder::ownEmbedding:
+        return ownIcon_->screenGeometry();
+    case Holder::statusNotifierHost:
+    case Holder::none:
+        break;
+    }
+    return {};
 }
 
 void StatusItem::show()
 {
+    visible_ = true;
     if (trayIcon_) {
         trayIcon_->show();
     }
+    if (ownIcon_) {
+        ownIcon_->embed();
+    }
 }
 
-void StatusItem::moveToStatusNotifierHost()
+void StatusItem::hostShown(bool shown)
 {
-    if (!trayIcon_) {
+    if (shown) {
+        moveTo(Holder::statusNotifierHost);
+    } else {
+        moveTo(declinedForEmbedding_ && x11_ != nullptr && x11_->systemTrayRunning() ? Holder::ownEmbedding
+                                                                                     : Holder::embeddingTray);
+    }
+}
+
+void StatusItem::moveTo(Holder holder)
+{
+    if (holder == holder_) {
         return;
     }
-    // A host came after the agent: its item replaces the XEmbed icon.
-    logInfo("A StatusNotifierItem host took the icon.");
-    trayIcon_.reset();
-    notifierItem_->setIcon(statusIconPixmaps(icon_));
-    notifierItem_->setToolTip(toolTip_);
+    switch (holder) {
+    case Holder::statusNotifierHost:
+        logInfo("A StatusNotifierItem host shows the icon.");
+        break;
+    case Holder::ownEmbedding:
+        logInfo("The icon goes to the XEmbed tray beside GNOME Shell's StatusNotifierItem host.");
+        break;
+    case Holder::embeddingTray:
+        if (holder_ != Holder::none) {
+            logInfo("No StatusNotifierItem host shows the icon; it goes to the XEmbed tray.");
+        }
+        break;
+    case Holder::none:
+        break;
+    }
+    holder_ = holder;
+    if (holder != Holder::embeddingTray) {
+        trayIcon_.reset();
+    }
+    if (holder != Holder::ownEmbedding) {
+        ownIcon_.reset();
+    }
+    if (holder == Holder::embeddingTray && !trayIcon_) {
+        // Qt puts its icon into an XEmbed tray as long as no host is registered
+        // when it first looks.
+        trayIcon_ = std::make_unique<QSystemTrayIcon>();
+        QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) { takeEmbeddingTrayActivation(reason); });
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            logInfo("No system tray yet; the icon appears when one starts.");
+        }
+        trayIcon_->setToolTip(toolTip_);
+        if (visible_) {
+            trayIcon_->show();
+        }
+    }
+    if (holder == Holder::ownEmbedding && !ownIcon_) {
+        ownIcon_ = std::make_unique<EmbeddedTrayIcon>(
+            *x11_, [this](Qt::MouseButton button) { takeOwnEmbeddingPress(button); });
+        ownIcon_->setToolTip(toolTip_);
+        if (visible_) {
+            ownIcon_->embed();
+        }
+    }
+    showImage();
+}
+
+void StatusItem::takeOwnEmbeddingPress(Qt::MouseButton button)
+{
+    StatusItemActivation activation;
+    switch (button) {
+    case Qt::LeftButton:
+        activation.kind = StatusItemActivation::Kind::primary;
+        break;
+    case Qt::RightButton:
+        activation.kind = StatusItemActivation::Kind::context;
+        break;
+    case Qt::MiddleButton:
+        activation.kind = StatusItemActivation::Kind::secondary;
+        break;
+    default:
+        return;
+    }
+    if (activated_) {
+        activated_(activation);
+    }
 }
 
 void StatusItem::takeEmbeddingTrayActivation(int reason)
@@ -154,7 +290,7 @@ void StatusItem::takeEmbeddingTrayActivation(int reason)
 
 void StatusItem::takeStatusNotifierActivation(const os::StatusNotifierActivation& activation)
 {
-    if (trayIcon_) {
+    if (holder_ != Holder::statusNotifierHost) {
         return; // a press on an item no host shows
     }
     StatusItemActivation taken;

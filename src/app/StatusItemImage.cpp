@@ -20,6 +20,9 @@ bool panelIsDark(const PanelHints& hints)
     if (desktopScheme && *desktopScheme != os::ColorSchemePreference::noPreference) {
         return *desktopScheme == os::ColorSchemePreference::dark;
     }
+    if (hints.kdePlasma) {
+        return false;
+    }
     return hints.embeddingTray ? hints.paletteWindowLightness < 0.5 : true;
 }
 

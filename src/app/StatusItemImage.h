@@ -20,13 +20,14 @@ struct PanelHints {
     std::optional<os::ColorSchemePreference> desktopScheme;
     bool embeddingTray = false;          // an XEmbed tray runs: its panel is drawn like the applications
     double paletteWindowLightness = 1.0; // of the application palette's window colour, 0...1
+    bool kdePlasma = false;              // Plasma's panel follows the colour scheme, light as it ships
 };
 
 // In order of trust: the tray's foreground colour (light = dark panel),
-// GNOME's always dark bar, the desktop's colour scheme; then, with an XEmbed
-// tray, the application palette, and with a StatusNotifierItem host, which
-// tells nothing, dark: the bars that host them (waybar, GNOME's, most tiling
-// bars) are dark as they ship.
+// GNOME's always dark bar, the desktop's colour scheme; then Plasma's light
+// Breeze panel; with an XEmbed tray, the application palette, and with a
+// StatusNotifierItem host, which tells nothing, dark: the bars that host them
+// (waybar, most tiling bars) are dark as they ship.
 bool panelIsDark(const PanelHints& hints);
 
 // "MenuLogo" or "MenuLogo_Dark".

@@ -2,6 +2,9 @@
 
 #include "app/PopoverWindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace vantrel {
 
 StatusPopover::StatusPopover(ControllerFactory contentFactory) : contentFactory_(std::move(contentFactory)) {}
@@ -37,6 +40,13 @@ void StatusPopover::makeWindow(bool translucent)
             closeRequest_();
         }
     });
+    // A panel whose size comes from its layout alone may settle only once the
+    // window is on screen: placed again at its real size, it stays on screen.
+    window_->setResizeHandler([this] {
+        if (delegate_) {
+            delegate_->popoverDidResize();
+        }
+    });
     if (content_) {
         window_->setContentView(content_->view());
     }
@@ -64,7 +74,8 @@ void StatusPopover::show(bool translucent)
         window_->adjustSize();
     }
     // The content sized itself while appearing; the window takes that size now,
-    // before it is placed, not when it is first laid out on screen.
+    // with its layouts settled, before it is placed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window_->adjustSize();
     if (delegate_) {
         delegate_->popoverWillShow();

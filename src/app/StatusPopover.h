@@ -28,6 +28,8 @@ public:
     public:
         virtual ~Delegate() = default;
         virtual void popoverWillShow() = 0;
+        // The shown popover took another size (its first layout on screen).
+        virtual void popoverDidResize() {}
         virtual void popoverDidClose() = 0;
     };
 

@@ -198,6 +198,9 @@ TEST(StatusItemImage, TrayColourThenGnomeBarThenSchemeThenPaletteForXEmbedAndDar
         {"XEmbed tray, no scheme: dark palette", {std::nullopt, false, Scheme::noPreference, true, 0.2}, true},
         {"XEmbed tray, no scheme: light palette", {std::nullopt, false, std::nullopt, true, 0.9}, false},
         {"StatusNotifierItem host, nothing known (waybar)", {std::nullopt, false, std::nullopt, false, 0.9}, true},
+        {"Plasma without its portal: light Breeze", {std::nullopt, false, std::nullopt, false, 0.1, true}, false},
+        {"Plasma, no preference: light Breeze", {std::nullopt, false, Scheme::noPreference, false, 0.1, true}, false},
+        {"Plasma in Breeze Dark", {std::nullopt, false, Scheme::dark, false, 0.9, true}, true},
     };
     for (const auto& [name, hints, dark] : cases) {
         EXPECT_EQ(panelIsDark(hints), dark) << name;

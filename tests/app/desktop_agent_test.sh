@@ -3,7 +3,7 @@
 # tray, trayer, and a compositor, xcompmgr, from scripts/test-services.sh),
 # driven with xdotool, each case on a private session bus of its own.
 #   desktop_agent_test.sh AGENT WATCHER ARTEFACT_DIR CASE
-# CASE: tray | quit | single-instance | status-notifier | atspi | classic | menu | usage-events | quit-mid-clean
+# CASE: tray | quit | single-instance | status-notifier | status-notifier-hosts | atspi | classic | menu | usage-events | quit-mid-clean
 set -euo pipefail
 agent=$1 watcher=$2 artefacts=$3 case=$4 reader=${5:-}
 locator=$(cd "$(dirname "$0")" && pwd)/locate_over_atspi.py
@@ -275,8 +275,18 @@ tray)
   xdotool mousemove 200 450 click 1
   eventually popover_hidden || fail "a press in another client's window did not unmap the popover"
   settle
+  # A right press shows the tray menu, not the popover; its first entry opens the panel.
   press_on_icon 3
-  eventually popover_shown || fail "a right press on the icon did not map the popover"
+  eventually popover_shown || fail "a right press on the icon showed nothing"
+  eval "$(xdotool getwindowgeometry --shell "$(popover_window)" | sed 's/^/MENU_/')"
+  [ "$MENU_HEIGHT" -lt 250 ] || fail "a right press opened a ${MENU_WIDTH}x$MENU_HEIGHT window, not the menu"
+  import -window root "$artefacts/tray-menu.png"
+  xdotool mousemove $((MENU_X + 20)) $((MENU_Y + 12)) click 1
+  panel_shown() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    popover_shown && eval "$(xdotool getwindowgeometry --shell "$(popover_window)")" && [ "$HEIGHT" -ge 250 ]
+  }
+  eventually panel_shown || fail "the menu's first entry did not open the panel"
   xdotool mousemove $((X + 20)) $((Y + 20)) click 1
   sleep 0.3
   popover_shown || fail "a press inside the popover closed it"
@@ -401,7 +411,63 @@ status-notifier)
   start_watcher
   eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the item was not registered with the new watcher"
   toggle 700 12 700 top 29 "under the press, after the host's restart"
+  # The item's menu, as a host reads it; its first entry toggles the panel.
+  host menu
+  eventually grep -Eq '^menu /MenuBar: 1 VantrelMenu, 2 ---, 3 [^,]+, 4 [^,]+, 5 ---, 6 [^,]+, 7 ---, 8 [^,]+,$' \
+    "$XDG_RUNTIME_DIR/watcher.out" || fail "the item's menu: $(grep '^menu' "$XDG_RUNTIME_DIR/watcher.out")"
+  host click 1
+  eventually popover_shown || fail "the menu's first entry did not open the panel"
+  host click 1
+  eventually popover_hidden || fail "the menu's first entry did not close the panel"
   exec 3>&-
+  ;;
+status-notifier-hosts)
+  # A watcher with no host (kded5 on a desktop without a KDE panel) shows
+  # nothing: the icon stays in the XEmbed tray until a host registers, and comes
+  # back when the host or the watcher goes. Without the UI configuration the
+  # first popover, at a press by the screen's right edge, is wholly on screen.
+  mkfifo "$XDG_RUNTIME_DIR/watcher.in"
+  "$watcher" --no-host <"$XDG_RUNTIME_DIR/watcher.in" >"$XDG_RUNTIME_DIR/watcher.out" &
+  watcher_pid=$!
+  pids+=("$watcher_pid")
+  exec 3>"$XDG_RUNTIME_DIR/watcher.in"
+  host() { echo "$*" >&3; }
+  eventually grep -q watching "$XDG_RUNTIME_DIR/watcher.out" || fail "the stand-in watcher did not start"
+  "$agent" ui live-icon off >/dev/null
+  bundle=$XDG_RUNTIME_DIR/bundle
+  cp -r "$(dirname "$agent")/../share/vantrelmenu" "$bundle"
+  rm -f "$bundle"/Resources/VantrelUI*.plist
+  export VANTREL_BUNDLE_DIR=$bundle
+  start_agent
+  sleep 0.5
+  ! grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the item was registered with a watcher that has no host"
+  one_icon || fail "no XEmbed icon beside a watcher without a host"
+  no_icon() { [ "$(icon_count)" -eq 0 ]; }
+  host host on
+  eventually grep -q registered "$XDG_RUNTIME_DIR/watcher.out" || fail "the item was not registered when a host came"
+  eventually no_icon || fail "the XEmbed icon stayed beside the host's item"
+  on_screen() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$(popover_window)")"
+    [ "$X" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 800 ] ||
+      fail "the first popover at $X,$Y (${WIDTH}x$HEIGHT) is not wholly on the screen"
+  }
+  host activate 1270 12
+  eventually popover_shown || fail "Activate did not show the popover"
+  sleep 0.5
+  on_screen
+  host activate 1270 12
+  eventually popover_hidden || fail "a second Activate did not close the popover"
+  host host off
+  eventually one_icon || fail "the XEmbed icon did not come back when the host went"
+  host host on
+  eventually no_icon || fail "the XEmbed icon stayed when the host came again"
+  exec 3>&-
+  kill "$watcher_pid"
+  wait "$watcher_pid" 2>/dev/null || true
+  eventually one_icon || fail "the XEmbed icon did not come back when the watcher went"
+  press_on_icon 1
+  eventually popover_shown || fail "a press on the XEmbed icon after the watcher went did not map the popover"
   ;;
 usage-events)
   # The user's switch as the running agent follows it, against the test event

@@ -76,5 +76,18 @@ read -r x y w h < <(popover_rect)
 activate 700 12
 eventually popover_hidden || fail "a second Activate did not close the popover"
 
+settle
+
+# A right press: waybar shows the item's menu, whose first entry opens the panel.
+press_icon right
+sleep 0.8
+grim "$XDG_RUNTIME_DIR/wayland-$case-menu.png" || true
+menu_entry_x=$((icon_cx - 40))
+[ "$icon_cx" -lt $((wayland_width - 200)) ] && menu_entry_x=$((icon_cx + 40))
+press "$menu_entry_x" $((icon_cy + 20))
+eventually popover_shown || fail "the first entry of waybar's menu for the item did not show the popover"
+press_icon
+eventually popover_hidden || fail "a press on the icon did not close the popover opened from the menu"
+
 kill -0 "$agent_pid" || fail "the agent ended"
 echo "ok: $case"

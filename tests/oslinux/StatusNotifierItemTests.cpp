@@ -58,7 +58,8 @@ TEST(StatusNotifierItem, AFloodOfPressesQueuesOnePressOfEachKindAndReadsStayAnsw
     std::vector<StatusNotifierActivation> passed;
     const StatusNotifierItem item(
         QStringLiteral("vantrelmenu"), QStringLiteral("VantrelMenu"),
-        [&passed](const StatusNotifierActivation& activation) { passed.push_back(activation); }, {});
+        [&passed](const StatusNotifierActivation& activation) { passed.push_back(activation); }, StatusNotifierMenu{},
+        {}, {});
     ASSERT_TRUE(item.exported());
     auto host = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("flooding-host"));
     ASSERT_TRUE(host.isConnected());

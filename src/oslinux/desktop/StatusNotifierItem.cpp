@@ -11,13 +11,14 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,12 @@ namespace {
 
 const QString itemPath = QStringLiteral("/StatusNotifierItem");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString menuPath = QStringLiteral("/MenuBar");
+
+// A watcher that does not answer within this is taken for none: the icon goes
+// to the XEmbed tray rather than nowhere.
+constexpr int busAnswerTimeout = 3000; // milliseconds
+constexpr double askAgainDelay = 0.5;  // seconds
 const QString busService = QStringLiteral("org.freedesktop.DBus");
 
 QString watcherName()
@@ -97,15 +104,17 @@ class StatusNotifierItem::Exported : public QObject {
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
     Q_PROPERTY(QList<vantrel::os::StatusIconPixmap> IconPixmap READ iconPixmap)
     Q_PROPERTY(vantrel::os::StatusToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
-    Exported(QString id, QString title, ActivationHandler activated, std::function<void()> hostRegistered)
+    Exported(QString id, QString title, ActivationHandler activated, StatusNotifierMenu menu, HostChoice choice,
+             ShownHandler shownChanged)
         : bus_(QDBusConnection::sessionBus()), id_(std::move(id)), title_(std::move(title)),
-          activated_(std::move(activated)), hostRegistered_(std::move(hostRegistered)),
+          activated_(std::move(activated)), choice_(std::move(choice)), shownChanged_(std::move(shownChanged)),
           serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
     {
         toolTip_.title = title_;
@@ -115,6 +124,7 @@ public:
         qDBusRegisterMetaType<StatusIconPixmap>();
         qDBusRegisterMetaType<QList<StatusIconPixmap>>();
         qDBusRegisterMetaType<StatusToolTip>();
+        menu_ = std::make_unique<DBusMenu>(bus_, menuPath, std::move(menu.entries), std::move(menu.clicked));
         if (!bus_.registerObject(itemPath, this,
                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                      QDBusConnection::ExportAllProperties)) {
@@ -125,17 +135,18 @@ public:
             return;
         }
         exported_ = true;
-        // A watcher that starts or restarts forgets every item: register again.
+        // A watcher that starts or restarts forgets every item and host.
         watcher_ = std::make_unique<QDBusServiceWatcher>(watcherName(), bus_, QDBusServiceWatcher::WatchForOwnerChange);
         connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
-                [this](const QString&, const QString&, const QString& newOwner) {
+                [this](const QString&, const QString&, const QString&) {
                     registered_ = false;
-                    hostProcessName_.reset();
-                    if (!newOwner.isEmpty()) {
-                        registerWithWatcher();
-                    }
+                    follow();
                 });
-        registerWithWatcher();
+        bus_.connect(watcherName(), watcherPath, watcherName(), QStringLiteral("StatusNotifierHostRegistered"), this,
+                     SLOT(hostsChanged()));
+        bus_.connect(watcherName(), watcherPath, watcherName(), QStringLiteral("StatusNotifierHostUnregistered"), this,
+                     SLOT(hostsChanged()));
+        follow();
     }
 
     ~Exported() override
@@ -157,17 +168,31 @@ public:
     QString id() const { return id_; }
     QString title() const { return title_; }
     QString status() const { return QStringLiteral("Active"); }
-    QString iconName() const { return {}; }
+    QString iconName() const { return iconName_; }
+    QString iconThemePath() const { return iconThemePath_; }
     QList<StatusIconPixmap> iconPixmap() const { return pixmaps_; }
     StatusToolTip toolTip() const { return toolTip_; }
-    // The popover is the item's one action: a host presses it, never opens a menu of its own.
+    // The left press is the item's own (the popover); the menu is for the right press.
     bool itemIsMenu() const { return false; }
-    QDBusObjectPath menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")); }
+    QDBusObjectPath menu() const
+    {
+        return QDBusObjectPath(menu_ && menu_->exported() ? menuPath : QStringLiteral("/NO_DBUSMENU"));
+    }
 
     void setIcon(std::vector<StatusIconPixmap> pixmaps)
     {
         pixmaps_ = QList<StatusIconPixmap>(pixmaps.begin(), pixmaps.end());
         toolTip_.pixmaps = pixmaps_;
+        emit NewIcon();
+    }
+
+    void setIconName(const QString& name, const QString& themePath)
+    {
+        if (name == iconName_ && themePath == iconThemePath_) {
+            return;
+        }
+        iconName_ = name;
+        iconThemePath_ = themePath;
         emit NewIcon();
     }
 
@@ -192,6 +217,10 @@ Q_SIGNALS:
     void NewIcon();
     void NewToolTip();
     void NewStatus(const QString& status);
+
+private Q_SLOTS:
+    // A host came or went while the watcher stayed.
+    void hostsChanged() { follow(); }
 
 private:
     void pass(StatusNotifierActivation::Kind kind, int x, int y)
@@ -225,54 +254,116 @@ private:
         });
     }
 
-    void registerWithWatcher()
+    // Each step asks the bus without waiting; an answer that arrives after a
+    // newer round began is dropped, so only the latest state of the watcher counts.
+    using Step = std::function<void(const QDBusMessage& reply)>;
+    void ask(QDBusMessage message, std::uint64_t round, Step step)
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(watcherName(), watcherPath, watcherName(),
-                                                              QStringLiteral("RegisterStatusNotifierItem"));
-        message << serviceName_;
-        auto* registration = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
-        connect(registration, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            registered_ = !finished->isError();
-            if (registered_ && hostRegistered_) {
-                hostRegistered_();
-            }
-        });
-        // Which process hosts the tray tells how it reports a press.
-        QDBusMessage owner = QDBusMessage::createMethodCall(busService, QStringLiteral("/org/freedesktop/DBus"),
-                                                            busService, QStringLiteral("GetConnectionUnixProcessID"));
-        owner << watcherName();
-        auto* identification = new QDBusPendingCallWatcher(bus_.asyncCall(owner), this);
-        connect(identification, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            const QDBusPendingReply<uint> reply = *finished;
-            if (reply.isError()) {
+        auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(message, busAnswerTimeout), this);
+        connect(call, &QDBusPendingCallWatcher::finished, this,
+                [this, round, step = std::move(step)](QDBusPendingCallWatcher* finished) {
+                    finished->deleteLater();
+                    if (round == round_) {
+                        step(finished->reply());
+                    }
+                });
+    }
+
+    // Learns whether a host is registered with the watcher now, which process
+    // that is, whether it is wanted, and registers the item with it.
+    void follow()
+    {
+        const std::uint64_t round = ++round_;
+        QDBusMessage hostQuery = QDBusMessage::createMethodCall(
+            watcherName(), watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        hostQuery << watcherName() << QStringLiteral("IsStatusNotifierHostRegistered");
+        ask(hostQuery, round, [this, round](const QDBusMessage& reply) {
+            const bool hostThere = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                                   reply.arguments().front().value<QDBusVariant>().variant().toBool();
+            if (!hostThere) {
+                setShown(false);
                 return;
             }
-            hostProcessName_ = readSystemLine("/proc/" + std::to_string(reply.value()) + "/comm");
+            if (registered_) {
+                return; // still with the host that took it
+            }
+            QDBusMessage owner =
+                QDBusMessage::createMethodCall(busService, QStringLiteral("/org/freedesktop/DBus"), busService,
+                                               QStringLiteral("GetConnectionUnixProcessID"));
+            owner << watcherName();
+            ask(owner, round, [this, round](const QDBusMessage& ownerReply) {
+                hostProcessName_.reset();
+                if (ownerReply.type() == QDBusMessage::ReplyMessage && !ownerReply.arguments().isEmpty()) {
+                    hostProcessName_ =
+                        readSystemLine("/proc/" + std::to_string(ownerReply.arguments().front().toUInt()) + "/comm");
+                }
+                const HostAnswer answer = choice_ ? choice_(hostProcessName_) : HostAnswer::take;
+                if (answer == HostAnswer::decline) {
+                    setShown(false);
+                    return;
+                }
+                if (answer == HostAnswer::askAgainSoon) {
+                    QPointer<Exported> self(this);
+                    dispatch::current().asyncAfterMain(askAgainDelay, [self, round] {
+                        if (self && self->round_ == round) {
+                            self->follow();
+                        }
+                    });
+                    return;
+                }
+                QDBusMessage registration = QDBusMessage::createMethodCall(
+                    watcherName(), watcherPath, watcherName(), QStringLiteral("RegisterStatusNotifierItem"));
+                registration << serviceName_;
+                ask(registration, round, [this](const QDBusMessage& registrationReply) {
+                    registered_ = registrationReply.type() == QDBusMessage::ReplyMessage;
+                    setShown(registered_);
+                });
+            });
         });
+    }
+
+    void setShown(bool shown)
+    {
+        if (!shown) {
+            registered_ = false;
+        }
+        if (shown == shown_ && announced_) {
+            return;
+        }
+        shown_ = shown;
+        announced_ = true;
+        if (shownChanged_) {
+            shownChanged_(shown);
+        }
     }
 
     QDBusConnection bus_;
     QString id_;
     QString title_;
     ActivationHandler activated_;
-    std::function<void()> hostRegistered_;
+    HostChoice choice_;
+    ShownHandler shownChanged_;
     QString serviceName_;
+    QString iconName_;
+    QString iconThemePath_;
     QList<StatusIconPixmap> pixmaps_;
     StatusToolTip toolTip_;
+    std::unique_ptr<DBusMenu> menu_;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
     std::optional<std::string> hostProcessName_;
+    std::uint64_t round_ = 0;
     bool exported_ = false;
     bool registered_ = false;
+    bool shown_ = false;
+    bool announced_ = false;
     bool activationTokenGiven_ = false;
     std::array<std::optional<StatusNotifierActivation>, 3> waitingPresses_; // by kind
 };
 
-StatusNotifierItem::StatusNotifierItem(QString id, QString title, ActivationHandler activated,
-                                       std::function<void()> hostRegistered)
-    : exported_(
-          std::make_unique<Exported>(std::move(id), std::move(title), std::move(activated), std::move(hostRegistered)))
+StatusNotifierItem::StatusNotifierItem(QString id, QString title, ActivationHandler activated, StatusNotifierMenu menu,
+                                       HostChoice choice, ShownHandler shownChanged)
+    : exported_(std::make_unique<Exported>(std::move(id), std::move(title), std::move(activated), std::move(menu),
+                                           std::move(choice), std::move(shownChanged)))
 {
 }
 
@@ -296,6 +387,11 @@ std::optional<std::string> StatusNotifierItem::hostProcessName() const
 void StatusNotifierItem::setIcon(std::vector<StatusIconPixmap> pixmaps)
 {
     exported_->setIcon(std::move(pixmaps));
+}
+
+void StatusNotifierItem::setIconName(const QString& name, const QString& themePath)
+{
+    exported_->setIconName(name, themePath);
 }
 
 void StatusNotifierItem::setToolTip(const QString& text)

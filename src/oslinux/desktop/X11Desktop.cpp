@@ -179,4 +179,40 @@ std::optional<RgbColor> X11Desktop::systemTrayForegroundColor() const
     return RgbColor{channel(values[0]), channel(values[1]), channel(values[2])};
 }
 
+bool X11Desktop::requestSystemTrayDock(std::uint32_t window) const
+{
+    const xcb_window_t tray = selectionOwner("_NET_SYSTEM_TRAY_S");
+    const xcb_atom_t opcode = internAtom("_NET_SYSTEM_TRAY_OPCODE");
+    const xcb_atom_t embedInfo = internAtom("_XEMBED_INFO");
+    if (tray == XCB_WINDOW_NONE || opcode == XCB_ATOM_NONE || embedInfo == XCB_ATOM_NONE) {
+        return false;
+    }
+    // XEmbed version 0, mapped: the tray shows the window once it holds it.
+    const std::uint32_t info[] = {0, 1};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, embedInfo, embedInfo, 32, 2, info);
+    constexpr std::uint32_t requestDock = 0;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = tray;
+    message.type = opcode;
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = requestDock;
+    message.data.data32[2] = window;
+    xcb_send_event(connection_, 0, tray, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    return true;
+}
+
+std::optional<X11Desktop::WindowArea> X11Desktop::windowArea(std::uint32_t window) const
+{
+    auto geometry = owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    auto origin = owned(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
+    if (!geometry || !origin) {
+        return std::nullopt;
+    }
+    return WindowArea{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+}
+
 } // namespace vantrel::os

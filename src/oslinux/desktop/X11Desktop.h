@@ -5,7 +5,8 @@
 //   how a popover learns of a press in another application;
 // - whether a compositing manager runs (translucent windows show black
 //   corners without one);
-// - the icon colours the system tray asks for, when it says.
+// - the icon colours the system tray asks for, when it says;
+// - embedding a window of the agent's in the XEmbed tray, and where it went.
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,20 @@ public:
     // The foreground colour from the tray's _NET_SYSTEM_TRAY_COLORS; none when
     // no tray runs or it does not say.
     std::optional<RgbColor> systemTrayForegroundColor() const;
+
+    // Asks the XEmbed tray to embed window (SYSTEM_TRAY_REQUEST_DOCK); false
+    // when no tray runs.
+    bool requestSystemTrayDock(std::uint32_t window) const;
+
+    // window's place on the screen: its origin on the root window and its size;
+    // none when the window is gone.
+    struct WindowArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowArea> windowArea(std::uint32_t window) const;
 
 private:
     X11Desktop(xcb_connection_t* connection, int screenNumber);
