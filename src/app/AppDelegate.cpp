@@ -69,7 +69,13 @@ AppDelegate::AppDelegate(StatusPopover::ControllerFactory panelFactory, Desktop 
 {
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // The desktop connection may outlive the delegate.
+    if (desktop_.x11 != nullptr) {
+        desktop_.x11->setSystemTrayColorsHandler({});
+    }
+}
 
 void AppDelegate::applicationDidFinishLaunching()
 {
@@ -108,6 +114,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // 5. Its popover delegate, image and action.
     statusButtonPopover_.setDelegate(this);
     statusButtonPopover_.setCloseRequestHandler([this] { closeDisplayView(Sender{}); });
+    if (desktop_.x11 != nullptr) {
+        desktop_.x11->setSystemTrayColorsHandler([this] { showPanelImage(); });
+    }
     showPanelImage();
     statusItem_->setToolTip(QStringLiteral("VantrelMenu"));
     statusItem_->setActivationHandler(

@@ -5,6 +5,7 @@
 #include "app/PopoverPlacement.h"
 #include "app/QtPlatformChoice.h"
 #include "app/StatusItemImage.h"
+#include "oslinux/desktop/X11Desktop.h"
 #include "support/QtTestApplication.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -207,6 +210,31 @@ TEST(StatusItemImage, TrayColourThenGnomeBarThenSchemeThenPaletteForXEmbedAndDar
     }
     EXPECT_EQ(menuLogoName(true), "MenuLogo_Dark");
     EXPECT_EQ(menuLogoName(false), "MenuLogo");
+}
+
+TEST(StatusItemImage, TrayColoursGiveTheForegroundUnlessTheyAreTheUnthemedPlaceholders)
+{
+    constexpr std::uint32_t full = 65535;
+    struct ColoursCase {
+        const char* name;
+        std::vector<std::uint32_t> colors;
+        std::optional<double> red;
+    };
+    const ColoursCase cases[] = {
+        {"GNOME's dark bar, themed", {full, full, full, 62965, 31097, 15934, 52428, 0, 0, 20046, 39578, 1542}, 1.0},
+        {"GNOME before its theme: says nothing", {0, 0, 0, full, 0, 0, full, full, 0, 0, full, 0}, std::nullopt},
+        {"black on a themed light panel", {0, 0, 0, 49152, 0, 0, 62965, 31097, 0, 0, 39578, 0}, 0.0},
+        {"foreground only", {0, 0, 0}, 0.0},
+        {"out of range, clamped", {2 * full, 0, 0}, 1.0},
+        {"too short", {full, full}, std::nullopt},
+    };
+    for (const auto& [name, colors, red] : cases) {
+        const auto colour = os::trayForegroundColor(colors);
+        ASSERT_EQ(colour.has_value(), red.has_value()) << name;
+        if (colour) {
+            EXPECT_DOUBLE_EQ(colour->red, *red) << name;
+        }
+    }
 }
 
 // Global monitors that the test fires by hand, counting what is installed.

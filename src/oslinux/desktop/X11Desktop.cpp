@@ -1,11 +1,13 @@
 #include "oslinux/desktop/X11Desktop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +22,23 @@ template <typename Reply> ReplyPointer<Reply> owned(Reply* reply)
 }
 
 } // namespace
+
+std::optional<RgbColor> trayForegroundColor(std::span<const std::uint32_t> colors)
+{
+    if (colors.size() < 3) {
+        return std::nullopt;
+    }
+    // What GNOME Shell's tray holds until it has its theme's colours: black,
+    // red, yellow, green. On Wayland it may keep them for good (its X server
+    // comes up with the first X client), black over its black bar.
+    constexpr std::array<std::uint32_t, 12> unthemed{0, 0, 0, 65535, 0, 0, 65535, 65535, 0, 0, 65535, 0};
+    if (colors.size() >= unthemed.size() && std::ranges::equal(colors.first(unthemed.size()), unthemed)) {
+        return std::nullopt;
+    }
+    // Twelve cardinals, 0...65535 each: foreground, error, warning, success.
+    const auto channel = [](std::uint32_t value) { return std::min(value, 65535U) / 65535.0; };
+    return RgbColor{channel(colors[0]), channel(colors[1]), channel(colors[2])};
+}
 
 std::unique_ptr<X11Desktop> X11Desktop::connect()
 {
@@ -75,10 +94,7 @@ std::unique_ptr<X11Desktop::Subscription> X11Desktop::subscribeRawButtonPresses(
     if (!hasRawButtonPresses()) {
         return nullptr;
     }
-    if (!notifier_) {
-        notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
-    }
+    startReadingEvents();
     const std::uint64_t identifier = nextIdentifier_++;
     subscribers_.push_back({identifier, std::move(handler)});
     if (subscribers_.size() == 1) {
@@ -108,10 +124,30 @@ void X11Desktop::selectRawButtonPresses(bool wanted)
     std::free(error);
 }
 
-void X11Desktop::readEvents()
+void X11Desktop::startReadingEvents()
 {
-    while (auto event = owned(xcb_poll_for_event(connection_))) {
-        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+    if (notifier_) {
+        return;
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(true); });
+    // A reply waited for elsewhere reads the events before it off the socket
+    // into xcb's queue, where the socket's notifier never sees them.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(),
+                         [this] { readEvents(false); });
+    }
+}
+
+void X11Desktop::readEvents(bool fromSocket)
+{
+    while (auto event = owned(fromSocket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_))) {
+        const std::uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_PROPERTY_NOTIFY || type == XCB_CLIENT_MESSAGE) {
+            handleTrayEvent(event.get(), type);
+            continue;
+        }
+        if (type != XCB_GE_GENERIC) {
             continue;
         }
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
@@ -130,6 +166,60 @@ void X11Desktop::readEvents()
             subscriber.handler(reading);
         }
     }
+}
+
+void X11Desktop::setSystemTrayColorsHandler(std::function<void()> handler)
+{
+    trayColorsHandler_ = std::move(handler);
+    if (!trayColorsHandler_ || root_ == 0 || trayColorsAtom_ != 0) {
+        return;
+    }
+    trayColorsAtom_ = internAtom("_NET_SYSTEM_TRAY_COLORS");
+    trayManagerAtom_ = internAtom("MANAGER");
+    traySelectionAtom_ = internAtom(("_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber_)).c_str());
+    startReadingEvents();
+    // A new tray announces itself with MANAGER to the root window's structure listeners.
+    const std::uint32_t rootMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask);
+    watchSystemTray();
+}
+
+void X11Desktop::watchSystemTray()
+{
+    const xcb_window_t tray = selectionOwner("_NET_SYSTEM_TRAY_S");
+    if (tray == watchedTray_) {
+        return;
+    }
+    watchedTray_ = tray;
+    if (tray != XCB_WINDOW_NONE) {
+        // Selected before the colours are next read, so no change falls between.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, tray, XCB_CW_EVENT_MASK, &mask);
+    }
+    xcb_flush(connection_);
+}
+
+void X11Desktop::handleTrayEvent(const void* event, std::uint8_t type)
+{
+    if (!trayColorsHandler_) {
+        return;
+    }
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window != watchedTray_ || change->atom != trayColorsAtom_) {
+            return;
+        }
+    } else {
+        const auto* message = static_cast<const xcb_client_message_event_t*>(event);
+        if (message->type != trayManagerAtom_ || message->format != 32 ||
+            message->data.data32[1] != traySelectionAtom_) {
+            return;
+        }
+        watchSystemTray();
+    }
+    // A copy: the handler may replace itself.
+    const auto handler = trayColorsHandler_;
+    handler();
 }
 
 std::uint32_t X11Desktop::internAtom(const char* name) const
@@ -170,13 +260,12 @@ std::optional<RgbColor> X11Desktop::systemTrayForegroundColor() const
     }
     auto reply = owned(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, tray, colors, XCB_ATOM_CARDINAL, 0, 12), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 3 * 4) {
+    if (!reply || reply->format != 32) {
         return std::nullopt;
     }
-    // Twelve cardinals, 0...65535 each: foreground, error, warning, success.
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const auto channel = [](std::uint32_t value) { return std::min(value, 65535U) / 65535.0; };
-    return RgbColor{channel(values[0]), channel(values[1]), channel(values[2])};
+    return trayForegroundColor(std::span(values, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) /
+                                                     sizeof(std::uint32_t)));
 }
 
 bool X11Desktop::requestSystemTrayDock(std::uint32_t window) const

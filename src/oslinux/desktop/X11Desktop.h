@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct xcb_connection_t;
@@ -36,6 +37,10 @@ struct RgbColor {
     double green = 0;
     double blue = 0;
 };
+
+// The foreground colour from a tray's _NET_SYSTEM_TRAY_COLORS; none when too
+// short, or when they are the placeholders a tray holds before its theme's.
+std::optional<RgbColor> trayForegroundColor(std::span<const std::uint32_t> colors);
 
 class X11Desktop {
 public:
@@ -76,8 +81,13 @@ public:
     bool systemTrayRunning() const;
 
     // The foreground colour from the tray's _NET_SYSTEM_TRAY_COLORS; none when
-    // no tray runs or it does not say.
+    // no tray runs or it does not say (trayForegroundColor).
     std::optional<RgbColor> systemTrayForegroundColor() const;
+    // handler runs whenever that colour may have changed: the tray set its
+    // colours anew (GNOME Shell's tray says black until its theme is loaded,
+    // then the bar's colour), or another tray took over. Needs a Qt
+    // application object.
+    void setSystemTrayColorsHandler(std::function<void()> handler);
 
     // Asks the XEmbed tray to embed window (SYSTEM_TRAY_REQUEST_DOCK); false
     // when no tray runs.
@@ -96,7 +106,10 @@ public:
 private:
     X11Desktop(xcb_connection_t* connection, int screenNumber);
     void selectRawButtonPresses(bool wanted);
-    void readEvents();
+    void readEvents(bool fromSocket);
+    void startReadingEvents();
+    void watchSystemTray();
+    void handleTrayEvent(const void* event, std::uint8_t type);
     std::uint32_t internAtom(const char* name) const;
     std::uint32_t selectionOwner(const char* prefix) const;
 
@@ -112,6 +125,11 @@ private:
     std::uint64_t nextIdentifier_ = 1;
     std::vector<Subscriber> subscribers_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void()> trayColorsHandler_;
+    std::uint32_t watchedTray_ = 0;
+    std::uint32_t trayColorsAtom_ = 0;
+    std::uint32_t trayManagerAtom_ = 0;
+    std::uint32_t traySelectionAtom_ = 0;
 };
 
 } // namespace vantrel::os
