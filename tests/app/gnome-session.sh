@@ -14,8 +14,7 @@ start_host_session() {
     skip "no AppIndicator extension (gnome-shell-extension-appindicator)"
   local version
   version=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
-  # From 45 on, extensions are modules: the test-input extension is not one yet.
-  [ "${version:-0}" -le 44 ] || skip "GNOME Shell $version: the test-input extension is written for 43 and 44"
+  [ -n "$version" ] || fail "no GNOME Shell version in: $(gnome-shell --version)"
   # KDE's portal backend is installed beside Plasma but is no part of GNOME (and
   # ends at once without its display).
   host_hide_services org.freedesktop.impl.portal.desktop.kde
@@ -26,8 +25,12 @@ start_host_session() {
   system_bus_up() { [ -S "$XDG_RUNTIME_DIR/system-bus" ]; }
   eventually system_bus_up || fail "the system bus did not start"
   gsettings set org.gnome.shell disable-user-extensions false
-  mkdir -p "$XDG_DATA_HOME/gnome-shell/extensions"
-  cp -r "$(dirname "$host_tool")/test-input@vantrel.test" "$XDG_DATA_HOME/gnome-shell/extensions/"
+  # From 45 on, extensions are modules; 43 and 44 load the legacy format.
+  local extension installed=$XDG_DATA_HOME/gnome-shell/extensions/test-input@vantrel.test
+  extension=$(dirname "$host_tool")/test-input@vantrel.test
+  [ "$version" -ge 45 ] || extension=$extension/legacy
+  mkdir -p "$installed"
+  cp "$extension/extension.js" "$extension/metadata.json" "$installed/"
   gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com', 'test-input@vantrel.test']"
   gsettings set org.gnome.shell welcome-dialog-last-shown-version '999'
   # No banner (the screen lock's absence is announced) over the menu's spot.

@@ -1,8 +1,13 @@
 // Presses and keys for the tray tests (tests/app/gnome-session.sh), from a
 // pointer and keyboard made inside the compositor, as a remote desktop makes
 // them, but without the remote desktop's indicator moving the top bar's icons.
-// Served on the session bus as org.vantrel.TestInput.
-const {Clutter, Gio, GLib} = imports.gi;
+// Served on the session bus as org.vantrel.TestInput. GNOME Shell 45 and later
+// load extensions as modules; legacy/ holds the same for 43 and 44.
+import Clutter from 'gi://Clutter';
+import Gio from 'gi://Gio';
+import GLib from 'gi://GLib';
+
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 
 const INTERFACE = `<node><interface name="org.vantrel.TestInput">
   <method name="Press"><arg type="d" direction="in"/><arg type="d" direction="in"/><arg type="u" direction="in"/></method>
@@ -24,11 +29,16 @@ function inTurn(steps, done) {
     });
 }
 
+// Clutter's process-wide backend went away in later releases; the stage's context holds it.
+function seat() {
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
 class TestInput {
     constructor() {
-        const seat = Clutter.get_default_backend().get_default_seat();
-        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
-        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        this._pointer = seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        this._keyboard = seat().create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
     }
 
     PressAsync([x, y, button], invocation) {
@@ -51,7 +61,7 @@ class TestInput {
     }
 }
 
-class Extension {
+export default class extends Extension {
     enable() {
         this._input = new TestInput();
         this._exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this._input);
@@ -65,8 +75,4 @@ class Extension {
         this._exported.unexport();
         this._input = null;
     }
-}
-
-function init() {
-    return new Extension();
 }

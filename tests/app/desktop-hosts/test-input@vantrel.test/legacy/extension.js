@@ -1,0 +1,73 @@
+// Presses and keys for the tray tests (tests/app/gnome-session.sh), from a
+// pointer and keyboard made inside the compositor, as a remote desktop makes
+// them, but without the remote desktop's indicator moving the top bar's icons.
+// Served on the session bus as org.vantrel.TestInput. The format GNOME Shell 43
+// and 44 load; ../extension.js is the same as a module, for 45 and later.
+const {Clutter, Gio, GLib} = imports.gi;
+
+const INTERFACE = `<node><interface name="org.vantrel.TestInput">
+  <method name="Press"><arg type="d" direction="in"/><arg type="d" direction="in"/><arg type="u" direction="in"/></method>
+  <method name="Key"><arg type="u" direction="in"/></method>
+</interface></node>`;
+// A press and its release this far apart: closer, GNOME's click counting goes astray.
+const HOLD_MS = 80;
+
+// Runs the steps one after another, each after the pause before it.
+function inTurn(steps, done) {
+    const [pause, step] = steps.shift();
+    GLib.timeout_add(GLib.PRIORITY_DEFAULT, pause, () => {
+        step();
+        if (steps.length > 0)
+            inTurn(steps, done);
+        else
+            done();
+        return GLib.SOURCE_REMOVE;
+    });
+}
+
+class TestInput {
+    constructor() {
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+    }
+
+    PressAsync([x, y, button], invocation) {
+        const now = () => GLib.get_monotonic_time();
+        inTurn([
+            [0, () => this._pointer.notify_absolute_motion(now(), x, y)],
+            [100, () => this._pointer.notify_button(now(), button, Clutter.ButtonState.PRESSED)],
+            [HOLD_MS, () => this._pointer.notify_button(now(), button, Clutter.ButtonState.RELEASED)],
+            [100, () => {}],
+        ], () => invocation.return_value(null));
+    }
+
+    KeyAsync([keyval], invocation) {
+        const now = () => GLib.get_monotonic_time();
+        inTurn([
+            [0, () => this._keyboard.notify_keyval(now(), keyval, Clutter.KeyState.PRESSED)],
+            [HOLD_MS, () => this._keyboard.notify_keyval(now(), keyval, Clutter.KeyState.RELEASED)],
+            [100, () => {}],
+        ], () => invocation.return_value(null));
+    }
+}
+
+class Extension {
+    enable() {
+        this._input = new TestInput();
+        this._exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this._input);
+        this._exported.export(Gio.DBus.session, '/org/vantrel/TestInput');
+        this._name = Gio.bus_own_name(Gio.BusType.SESSION, 'org.vantrel.TestInput', Gio.BusNameOwnerFlags.NONE,
+            null, null, null);
+    }
+
+    disable() {
+        Gio.bus_unown_name(this._name);
+        this._exported.unexport();
+        this._input = null;
+    }
+}
+
+function init() {
+    return new Extension();
+}
