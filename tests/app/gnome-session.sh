@@ -56,8 +56,11 @@ start_host_session() {
   XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
   [ -n "$XAUTHORITY" ] || fail "GNOME Shell keeps no XWayland cookie"
   export DISPLAY XAUTHORITY
-  # It starts in the overview; Escape leaves it for the desktop.
-  "$host_python" "$host_tool" gnome-key Escape || fail "the test keyboard did not type"
+  # It starts in the overview, and from 48 on shows it only once its start's
+  # animation is over (a key before that is lost): left for the desktop once
+  # it stays away.
+  desktop_shown() { "$host_python" "$host_tool" gnome-desktop && sleep 1 && "$host_python" "$host_tool" gnome-desktop; }
+  eventually -t 20 desktop_shown || fail "GNOME Shell stayed in the overview"
   GDK_BACKEND=wayland zenity --info --text="a native client" --width=1200 --height=700 >"$host_logs/zenity" 2>&1 &
   host_pids+=($!)
   # Up when its light window covers the middle of the (blue) desktop.

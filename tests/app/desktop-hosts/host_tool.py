@@ -4,6 +4,7 @@
   host_tool.py gnome-press X Y [left|right]   a press from the test-input extension's pointer
   host_tool.py gnome-key Escape               a key from the test-input extension's keyboard
   host_tool.py gnome-shot FILE.png            the screen, through GNOME Shell's screenshot service
+  host_tool.py gnome-desktop                  leaves the overview; exit status 1 while it was shown
   host_tool.py kwin-press X Y [left|right]    a press through KWin's fake input protocol
   host_tool.py kwin-shot FILE.png W H         the screen, through KWin's screenshot service
   host_tool.py icon FILE.png X Y W H          the icon drawn in that strip of the bar, against its
@@ -45,6 +46,16 @@ def gnome_key(name):
 def gnome_press(x, y, button):
     # Clutter numbers its buttons from 1: left, middle, right.
     test_input().Press(x, y, {"left": 1, "middle": 2, "right": 3}[button])
+
+
+def gnome_desktop():
+    import dbus
+
+    shell = dbus.SessionBus().get_object("org.gnome.Shell", "/org/gnome/Shell")
+    properties = dbus.Interface(shell, "org.freedesktop.DBus.Properties")
+    if properties.Get("org.gnome.Shell", "OverviewActive"):
+        properties.Set("org.gnome.Shell", "OverviewActive", False)
+        sys.exit(1)
 
 
 def gnome_shot(path):
@@ -250,6 +261,8 @@ def main(args):
         press(float(rest[0]), float(rest[1]), rest[2] if len(rest) > 2 else "left")
     elif command == "gnome-key":
         gnome_key(rest[0])
+    elif command == "gnome-desktop":
+        gnome_desktop()
     elif command == "gnome-shot":
         gnome_shot(rest[0])
     elif command == "kwin-shot":
