@@ -35,6 +35,7 @@ start_host_session() {
   gsettings set org.gnome.shell welcome-dialog-last-shown-version '999'
   # No banner (the screen lock's absence is announced) over the menu's spot.
   gsettings set org.gnome.desktop.notifications show-banners false
+  : >"$XDG_RUNTIME_DIR/shell-started"
   XDG_SESSION_TYPE=wayland gnome-shell --headless --wayland --virtual-monitor ${host_width}x$host_height \
     >"$host_logs/gnome-shell" 2>&1 &
   local shell=$!
@@ -50,7 +51,7 @@ start_host_session() {
   eventually -t 30 shell_up || fail "GNOME Shell did not start with the AppIndicator and test-input extensions"
   WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -1)
   export WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=GNOME
-  display_up() { DISPLAY=$(xwayland_display "$shell"); }
+  display_up() { DISPLAY=$(xwayland_display "$shell" "$XDG_RUNTIME_DIR/shell-started"); }
   eventually -t 20 display_up || fail "GNOME Shell made no XWayland display"
   # Xwayland asks for the cookie GNOME Shell keeps in the runtime folder.
   XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)

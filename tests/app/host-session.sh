@@ -105,11 +105,14 @@ eventually() {
 }
 
 # The X display a compositor (by its process id) made for XWayland: the one
-# whose lock file names it or its Xwayland.
+# whose lock file names it or its Xwayland, made after the file STARTED (one
+# made just before the compositor): a compositor ended abruptly leaves its
+# lock behind, and process ids come round again.
+#   xwayland_display PID STARTED
 xwayland_display() {
-  local owner=$1 lock pid
+  local owner=$1 started=$2 lock pid
   for lock in /tmp/.X*-lock; do
-    [ -e "$lock" ] || continue
+    [ -e "$lock" ] && [ "$lock" -nt "$started" ] || continue
     pid=$(tr -d ' \n' <"$lock" 2>/dev/null) || continue
     if [ "$pid" = "$owner" ] || [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$owner" ]; then
       lock=${lock#/tmp/.X}
