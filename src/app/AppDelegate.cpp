@@ -10,7 +10,6 @@
 #include "oslinux/desktop/SwayIpc.h"
 #include "oslinux/dispatch/Dispatch.h"
 #include "oslinux/desktop/X11Desktop.h"
-#include "oslinux/files/Bundle.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 
 #include "Services/LogService.h"
@@ -31,21 +30,6 @@ namespace {
 // sway maps the popover within a few frames of the show; a second is plenty.
 constexpr double swayPlacementInterval = 0.02;
 constexpr int swayPlacementAttempts = 50;
-
-// The logo as a themed icon that hosts draw in their bar's colour, and the
-// folder of the theme that holds it, in the agent's resources.
-const QString symbolicLogoName = QStringLiteral("com.corvish.vantrelmenu-symbolic");
-
-QString symbolicLogoThemePath()
-{
-    const auto svg = os::Bundle::mainBundle().pathForResource(
-        "icons/hicolor/scalable/apps/" + symbolicLogoName.toStdString(), "svg");
-    if (!svg) {
-        return {};
-    }
-    // <theme folder>/hicolor/scalable/apps/<name>.svg
-    return QString::fromStdString(svg->parent_path().parent_path().parent_path().parent_path().string());
-}
 
 QRect screenAreaAt(QPoint point)
 {
@@ -144,7 +128,7 @@ void AppDelegate::showPanelImage()
     const bool dark = panelIsDark(hints);
     if (statusItem_->icon().isNull() || dark != darkPanel_) {
         darkPanel_ = dark;
-        statusItem_->setLogo(menuLogo(darkPanel_), symbolicLogoName, symbolicLogoThemePath());
+        statusItem_->setLogo(menuLogo(darkPanel_), symbolicLogoName(), symbolicLogoThemePath());
     }
 }
 

@@ -37,4 +37,20 @@ QIcon menuLogo(bool darkPanel)
     return path ? QIcon(QString::fromStdString(path->string())) : QIcon();
 }
 
+QString symbolicLogoName()
+{
+    return QStringLiteral("com.corvish.vantrelmenu-symbolic");
+}
+
+QString symbolicLogoThemePath()
+{
+    const auto svg = os::Bundle::mainBundle().pathForResource(symbolicLogoName().toStdString(), "svg",
+                                                              "icons/hicolor/scalable/apps");
+    if (!svg) {
+        return {};
+    }
+    // <theme folder>/hicolor/scalable/apps/<name>.svg
+    return QString::fromStdString(svg->parent_path().parent_path().parent_path().parent_path().string());
+}
+
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include "oslinux/desktop/X11Desktop.h"
 
 #include <QIcon>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -35,5 +36,11 @@ std::string menuLogoName(bool darkPanel);
 
 // The image from the bundle's resources; an empty icon when it is missing.
 QIcon menuLogo(bool darkPanel);
+
+// The logo as a themed icon that hosts draw in their bar's colour, and the
+// folder of the icon theme in the bundle's resources that holds it (empty
+// when it is missing): a host finds the name nowhere else.
+QString symbolicLogoName();
+QString symbolicLogoThemePath();
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "support/QtTestApplication.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QWidget>
 
@@ -210,6 +211,16 @@ TEST(StatusItemImage, TrayColourThenGnomeBarThenSchemeThenPaletteForXEmbedAndDar
     }
     EXPECT_EQ(menuLogoName(true), "MenuLogo_Dark");
     EXPECT_EQ(menuLogoName(false), "MenuLogo");
+}
+
+// Hosts look the symbolic logo up by name in the theme folder the item names;
+// the build's bundle must hold it there.
+TEST(StatusItemImage, TheSymbolicLogoIsInTheThemeFolderItNames)
+{
+    const QString themePath = symbolicLogoThemePath();
+    ASSERT_FALSE(themePath.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(themePath + "/hicolor/scalable/apps/" + symbolicLogoName() + ".svg"))
+        << themePath.toStdString();
 }
 
 TEST(StatusItemImage, TrayColoursGiveTheForegroundUnlessTheyAreTheUnthemedPlaceholders)

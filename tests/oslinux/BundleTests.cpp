@@ -21,6 +21,21 @@ TEST(Bundle, FindsResourcesAndInformationOfTheConfiguredMainBundle)
     EXPECT_EQ(bundle.pathForResource("../Info", "plist"), std::nullopt) << "names never leave Resources";
 }
 
+TEST(Bundle, FindsResourcesInFoldersOfResourcesOnly)
+{
+    vantrel::testing::TemporaryFolder folder;
+    folder.write("Info.plist", "<plist><dict/></plist>");
+    folder.write("Resources/icons/hicolor/scalable/apps/logo.svg", "<svg/>");
+    const Bundle bundle(folder.path());
+
+    EXPECT_EQ(bundle.pathForResource("logo", "svg", "icons/hicolor/scalable/apps"),
+              folder.path() / "Resources/icons/hicolor/scalable/apps/logo.svg");
+    EXPECT_EQ(bundle.pathForResource("logo", "svg", "icons"), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("Info", "plist", ".."), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("Info", "plist", "icons/../.."), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("Info", "plist", folder.path().string()), std::nullopt) << "absolute";
+}
+
 TEST(Bundle, TheBuiltAgentBundleCarriesTheHostIdentifier)
 {
     auto bundle = Bundle::mainBundle(); // the tests run with VANTREL_BUNDLE_DIR set to the build's bundle

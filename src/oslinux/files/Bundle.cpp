@@ -2,6 +2,7 @@
 
 #include "oslinux/files/OsRoot.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace vantrel::os {
@@ -37,9 +38,15 @@ std::optional<PlistDictionary> Bundle::infoDictionary() const
     return readPropertyList(root_ / "Info.plist");
 }
 
-std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name, std::string_view type) const
+std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name, std::string_view type,
+                                                             std::string_view directory) const
 {
     if (name.empty() || name.find('/') != std::string_view::npos || type.find('/') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::filesystem::path folder(directory);
+    if (folder.is_absolute() ||
+        std::any_of(folder.begin(), folder.end(), [](const std::filesystem::path& part) { return part == ".."; })) {
         return std::nullopt;
     }
     std::string fileName(name);
@@ -47,7 +54,7 @@ std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view na
         fileName += '.';
         fileName += type;
     }
-    auto path = root_ / "Resources" / fileName;
+    auto path = root_ / "Resources" / folder / fileName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;

@@ -23,8 +23,10 @@ public:
     // Info.plist read afresh; none when it is missing or unreadable.
     std::optional<PlistDictionary> infoDictionary() const;
 
-    // Resources/<name>.<type> when such a file exists.
-    std::optional<std::filesystem::path> pathForResource(std::string_view name, std::string_view type) const;
+    // Resources/<directory>/<name>.<type> when such a file exists; the
+    // directory is relative and never climbs out of Resources.
+    std::optional<std::filesystem::path> pathForResource(std::string_view name, std::string_view type,
+                                                         std::string_view directory = {}) const;
 
 private:
     std::filesystem::path root_;
