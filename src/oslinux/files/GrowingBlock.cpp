@@ -12,6 +12,21 @@ namespace {
 constexpr std::size_t pageSize = 4096;
 constexpr std::size_t hugePage = 2 * 1024 * 1024;
 
+// ThreadSanitizer does not follow mremap: a range a mapping moved away from keeps
+// the old accesses in its shadow, and the next mapping placed there reads as a race
+// with them. Its build maps anew and copies instead; munmap it does follow.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool moveMappings = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool moveMappings = false;
+#else
+constexpr bool moveMappings = true;
+#endif
+#else
+constexpr bool moveMappings = true;
+#endif
+
 std::size_t pagesFor(std::size_t bytes)
 {
     return (bytes + pageSize - 1) & ~(pageSize - 1);
@@ -45,10 +60,15 @@ void GrowingBytes::reserve(std::size_t bytes)
         return;
     }
     const std::size_t wanted = pagesFor(bytes);
-    void* grown = capacity_ == 0 ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                 : ::mremap(address_, capacity_, wanted, MREMAP_MAYMOVE);
+    void* grown = capacity_ != 0 && moveMappings
+                      ? ::mremap(address_, capacity_, wanted, MREMAP_MAYMOVE)
+                      : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (grown == MAP_FAILED) {
         throw std::bad_alloc();
+    }
+    if (capacity_ != 0 && !moveMappings) {
+        std::memcpy(grown, address_, capacity_);
+        ::munmap(address_, capacity_);
     }
     address_ = grown;
     capacity_ = wanted;
@@ -68,9 +88,8 @@ void GrowingBytes::shrinkTo(std::size_t bytes)
         release();
         return;
     }
-    void* shrunk = ::mremap(address_, capacity_, kept, 0);
-    if (shrunk != MAP_FAILED) {
-        address_ = shrunk;
+    // Giving back the tail in place is what an mremap to the smaller size does.
+    if (::munmap(static_cast<char*>(address_) + kept, capacity_ - kept) == 0) {
         capacity_ = kept;
     }
 }
