@@ -35,25 +35,53 @@ Without a command,
 .B vantrelmenu
 puts an icon into the desktop's system tray; a press on it opens a panel with
 CPU load, network rates, storage and RAM, and a press elsewhere closes it.
+A right press shows the tray menu: VantrelMenu (opens or closes the panel),
+About, Feedback, Preference and Quit.
 Only one agent runs per desktop session; a second one says so and exits 0.
 Without a reachable display server it exits 1; use
 .B vantrelmenu snapshot
 in a terminal instead.
 .PP
-With a command it does that one job and exits: 0 when it worked, 1 when it
-failed, 2 for an argument error (which names the problem and the command's usage).
-.B report\-event
-exits 3 when usage events are switched off (nothing is sent).
+With a command it does that one job and exits.
+Everything the panel shows and does is also a command:
+.B snapshot
+prints the figures (once, or one line or JSON object per interval for a status bar),
+.B ram release
+and
 .B junk clean
-exits 0 only when every file it found went (deleted, or already gone): a file
-kept because it changed since the scan, or one it may not delete, gives 1.
+do what the panel's buttons do, and
+.B ui
+makes every choice the agent offers.
 )";
 
-constexpr std::string_view kClosingSections = R"(.SH PRIVACY
+constexpr std::string_view kClosingSections = R"(.SH EXIT STATUS
+.TP
+.B 0
+The command worked.
+.TP
+.B 1
+It failed; the message says why.
+.B junk clean
+gives 1 also when a file it found was kept (changed since the scan, or one it may
+not delete) or the answer was not yes.
+.TP
+.B 2
+An argument error, which names the problem and the command's usage.
+.TP
+.B 3
+.B report\-event
+with usage events switched off (nothing is sent).
+.TP
+.B 128 + N
+.B junk clean
+stopped by signal N (SIGTERM, SIGINT or SIGHUP), after printing what it did.
+.SH PRIVACY
 Each panel opening and action is sent as a usage event to the event server: the
 event and its details, the time and time zone, the user id stored by the Vantrel
 application, the machine's model, the distribution and its version, the
 interface language and the application's versions.
+No figures, file names, process names or folder contents leave the machine, and
+nothing is stored to be sent later.
 .B vantrelmenu ui usage\-events off
 sends nothing at all; a running agent follows the change at once.
 .SH SIGNALS
@@ -65,13 +93,80 @@ with the session-bus signal
 .B com.corvish.DistributedNotificationCenter.Notification
 ("Kill com.corvish.vantrelmenu", "com.corvish.vantrel") on the path
 .BR /com/corvish/DistributedNotificationCenter .
+.SH ENVIRONMENT
+.TP
+.B XDG_CONFIG_HOME
+The folder of the settings files (default
+.IR ~/.config ).
+.TP
+.B XDG_DATA_HOME
+The folder of the log (default
+.IR ~/.local/share ).
+.TP
+.BR XDG_CACHE_HOME ", " XDG_STATE_HOME
+The folders the junk scan takes: every file of the cache folder (default
+.IR ~/.cache ),
+only log files of the state folder (default
+.IR ~/.local/state )
+and of
+.IR $XDG_DATA_HOME/xorg .
+.TP
+.B QT_QPA_PLATFORM
+The agent picks X11 wherever an X server answers, Qt's Wayland platform only
+without one; a platform set here wins when the display it names answers.
+.TP
+.BR VANTREL_EVENT_SERVER_URL ", " VANTREL_EVENT_SERVER_APP_ID
+Send usage events to another event server than the one the agent was built for.
 .SH FILES
 .TP
-.I $XDG_DATA_HOME/com.corvish.vantrel/Logs/com.corvish.vantrel.log
-The log file.
-.TP
 .I $XDG_CONFIG_HOME/com.corvish.vantrelmenu.conf
-The interface language, theme and panel, and the tray switches.
+The interface language, theme and panel, and the tray switches
+(INI; written by
+.BR "vantrelmenu ui" ).
+.TP
+.I $XDG_CONFIG_HOME/com.corvish.vantrel.UserDefaults.conf
+Settings shared with the main application; the user id sent with usage events
+is read from it, never written.
+.TP
+.I $XDG_DATA_HOME/com.corvish.vantrel/Logs/com.corvish.vantrel.log
+The log file, info and above; at 10 MB it moves to
+.I com.corvish.vantrel.log.1
+and a new one begins.
+Debug lines and above go to the system log
+.RB ( "journalctl \-t vantrelmenu" ).
+.TP
+.I /etc/xdg/autostart/com.corvish.vantrelmenu.desktop
+Starts the agent at login
+.RI ( ~/.config/autostart
+for an installation of a user's own); switch it off in the desktop's session settings.
+.TP
+.I /usr/libexec/vantrelmenu\-release\-memory
+The helper through which an ordinary user releases memory
+.RI ( /usr/local/libexec
+for an installation from source), started with
+.BR pkexec (1)
+under the polkit action
+.BR \%com.corvish.vantrelmenu.release\-memory .
+.SH EXAMPLES
+A waybar module that shows the figures:
+.PP
+.nf
+.RS
+"custom/vantrel": { "exec": "vantrelmenu snapshot \-\-json \-\-watch \-\-interval 2", "return\-type": "json" }
+.RE
+.fi
+.PP
+A polybar
+.B custom/script
+module with
+.B exec = vantrelmenu snapshot \-\-watch \-\-interval 2
+and
+.B tail = true
+shows the one\-line form.
+.SH SEE ALSO
+.BR journalctl (1),
+.BR pkexec (1),
+.BR xdg\-open (1)
 )";
 
 void optionEntries(const CLI::App& command, std::string& page)
