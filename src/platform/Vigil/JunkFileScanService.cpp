@@ -1,6 +1,7 @@
 #include "platform/Vigil/JunkFileScanService.h"
 
 #include "oslinux/dispatch/Dispatch.h"
+#include "oslinux/text/EnumNames.h"
 #include "platform/Vigil/JunkCleaner.h"
 #include "platform/Vigil/JunkRules.h"
 #include "platform/Vigil/JunkScanner.h"
@@ -83,24 +84,18 @@ std::vector<std::string> JunkFileScanService::userJunkFolderURLs()
     return urls;
 }
 
-std::string_view caseName(JunkFileScanService::DeleteStatus status)
-{
-    switch (status) {
-    case JunkFileScanService::DeleteStatus::completed:
-        return "completed";
-    case JunkFileScanService::DeleteStatus::partiallyFailed:
-        return "partiallyFailed";
-    case JunkFileScanService::DeleteStatus::stopped:
-        return "stopped";
-    case JunkFileScanService::DeleteStatus::failed:
-        break;
-    }
-    return "failed";
-}
+using DeleteStatus = JunkFileScanService::DeleteStatus;
+constexpr auto deleteStatusNames = os::text::enumNames<DeleteStatus>({
+    {DeleteStatus::completed, "completed"},
+    {DeleteStatus::partiallyFailed, "partiallyFailed"},
+    {DeleteStatus::stopped, "stopped"},
+    {DeleteStatus::failed, "failed"},
+});
+static_assert(deleteStatusNames.coversUpTo(DeleteStatus::stopped));
 
 std::string qualifiedName(JunkFileScanService::DeleteStatus status)
 {
-    return "Vigil.JunkFileScanService.DeleteStatus." + std::string(caseName(status));
+    return "Vigil.JunkFileScanService.DeleteStatus." + std::string(deleteStatusNames.name(status));
 }
 
 std::string fileURL(const std::filesystem::path& folder)
