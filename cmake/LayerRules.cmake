@@ -103,6 +103,7 @@ function(vantrel_layers)
   endforeach()
 
   # No link upward.
+  list(JOIN layers " < " order)
   foreach(target IN LISTS layered)
     get_target_property(rank ${target} VANTREL_LAYER_RANK)
     get_target_property(layer ${target} VANTREL_LAYER)
@@ -113,7 +114,7 @@ function(vantrel_layers)
       if(other_rank AND other_rank GREATER rank)
         get_target_property(other_layer ${other} VANTREL_LAYER)
         message(FATAL_ERROR "${target} (layer ${layer}) reaches ${other} of the higher layer ${other_layer}: "
-                            "a layer links only itself and the layers below it (${layers})")
+                            "a layer links only itself and the layers below it (${order})")
       endif()
     endforeach()
   endforeach()
