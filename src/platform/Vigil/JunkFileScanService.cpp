@@ -84,18 +84,22 @@ std::vector<std::string> JunkFileScanService::userJunkFolderURLs()
     return urls;
 }
 
-using DeleteStatus = JunkFileScanService::DeleteStatus;
-constexpr auto deleteStatusNames = os::text::enumNames<DeleteStatus>({
-    {DeleteStatus::completed, "completed"},
-    {DeleteStatus::partiallyFailed, "partiallyFailed"},
-    {DeleteStatus::stopped, "stopped"},
-    {DeleteStatus::failed, "failed"},
-});
-static_assert(deleteStatusNames.coversUpTo(DeleteStatus::stopped));
+std::string_view caseName(JunkFileScanService::DeleteStatus status)
+{
+    using DeleteStatus = JunkFileScanService::DeleteStatus;
+    static constexpr auto names = os::text::enumNames<DeleteStatus>({
+        {DeleteStatus::completed, "completed"},
+        {DeleteStatus::partiallyFailed, "partiallyFailed"},
+        {DeleteStatus::failed, "failed"},
+        {DeleteStatus::stopped, "stopped"},
+    });
+    static_assert(names.coversUpTo(DeleteStatus::stopped));
+    return names.name(status);
+}
 
 std::string qualifiedName(JunkFileScanService::DeleteStatus status)
 {
-    return "Vigil.JunkFileScanService.DeleteStatus." + std::string(deleteStatusNames.name(status));
+    return "Vigil.JunkFileScanService.DeleteStatus." + std::string(caseName(status));
 }
 
 std::string fileURL(const std::filesystem::path& folder)
