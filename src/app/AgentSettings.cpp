@@ -1,11 +1,10 @@
 #include "app/AgentSettings.h"
 
+#include "oslinux/files/SettingsDomain.h"
 #include "oslinux/files/SmallFileRead.h"
-#include "platform/PlinthUITools/PlinthKitSettings.h"
+#include "oslinux/text/EnumNames.h"
 
-#include <QSettings>
 #include <QString>
-#include <QVariant>
 
 namespace vantrel {
 namespace {
@@ -18,29 +17,24 @@ constexpr auto usageEventsKey = "UsageEvents";
 constexpr auto popoverPositionKey = "PopoverPosition";
 constexpr auto alertsKey = "Alerts";
 
-const char* thresholdKey(AlertKind kind)
+constexpr auto thresholdKeys = os::text::enumNames<AlertKind>({
+    {AlertKind::batteryLow, "AlertBatteryPercent"},
+    {AlertKind::processorHot, "AlertCpuCelsius"},
+    {AlertKind::memoryPressure, "AlertMemoryPressurePercent"},
+    {AlertKind::storageFull, "AlertStorageUsedPercent"},
+});
+static_assert(thresholdKeys.coversUpTo(AlertKind::storageFull));
+
+std::string settingsFilePath()
 {
-    switch (kind) {
-    case AlertKind::batteryLow:
-        return "AlertBatteryPercent";
-    case AlertKind::processorHot:
-        return "AlertCpuCelsius";
-    case AlertKind::memoryPressure:
-        return "AlertMemoryPressurePercent";
-    case AlertKind::storageFull:
-        break;
-    }
-    return "AlertStorageUsedPercent";
+    return os::SettingsDomain::standard().filePath();
 }
 
-QString readText(const char* key)
+// The stored text in lower case; "" when there is none.
+QString readText(std::string_view key)
 {
-    const auto path = plinth::PlinthKitSettings::filePath();
-    if (path.empty() || os::smallFileProblem(path)) {
-        return {};
-    }
-    const QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    return settings.value(QString::fromLatin1(key)).toString().trimmed().toLower();
+    const auto text = os::SettingsDomain::standard().trimmedStringForKey(key);
+    return text ? QString::fromStdString(*text).toLower() : QString();
 }
 
 // A value that is not a plain true or false keeps the default.
@@ -59,7 +53,7 @@ bool readSwitch(const char* key, bool fallback)
 // Written as QSettings writes a bool: "true" or "false".
 std::optional<os::SettingsWriteFailure> writeSwitch(const char* key, bool on)
 {
-    return os::writeSettingText(plinth::PlinthKitSettings::filePath(), key, on ? "true" : "false");
+    return os::writeSettingText(settingsFilePath(), key, on ? "true" : "false");
 }
 
 } // namespace
@@ -119,7 +113,7 @@ AlertThresholds AgentSettings::alertThresholds()
     AlertThresholds thresholds;
     const auto read = [](AlertKind kind, double& value) {
         bool number = false;
-        const double stored = readText(thresholdKey(kind)).toDouble(&number);
+        const double stored = readText(thresholdKeys.name(kind)).toDouble(&number);
         if (number && alertThresholdAccepted(kind, stored)) {
             value = stored;
         }
@@ -133,13 +127,12 @@ AlertThresholds AgentSettings::alertThresholds()
 
 std::optional<os::SettingsWriteFailure> AgentSettings::setAlertThreshold(AlertKind kind, double value)
 {
-    return os::writeSettingText(plinth::PlinthKitSettings::filePath(), thresholdKey(kind),
-                                QString::number(value).toStdString());
+    return os::writeSettingText(settingsFilePath(), thresholdKeys.name(kind), QString::number(value).toStdString());
 }
 
 std::optional<std::string> AgentSettings::unreadableFileMessage()
 {
-    const auto path = plinth::PlinthKitSettings::filePath();
+    const auto path = settingsFilePath();
     auto problem = path.empty() ? std::nullopt : os::smallFileProblem(path);
     if (!problem) {
         return std::nullopt;
@@ -154,8 +147,7 @@ PopoverPosition AgentSettings::popoverPosition()
 
 std::optional<os::SettingsWriteFailure> AgentSettings::setPopoverPosition(PopoverPosition position)
 {
-    return os::writeSettingText(plinth::PlinthKitSettings::filePath(), popoverPositionKey,
-                                popoverPositionName(position));
+    return os::writeSettingText(settingsFilePath(), popoverPositionKey, popoverPositionName(position));
 }
 
 } // namespace vantrel

@@ -84,6 +84,7 @@ std::vector<Alert> FigureAlerts::judge(const AlertReadings& readings, double now
 #include "metrics/figures/FiguresSampler.h"
 #include "oslinux/kernel/Pressure.h"
 #include "oslinux/text/ByteCountFormatter.h"
+#include "oslinux/text/EnumNames.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"
 #include "reporting/UsageEventNames.h"
 
@@ -145,17 +146,14 @@ AlertWatch::Read AlertWatch::systemReadings()
 
 std::string_view alertName(AlertKind kind)
 {
-    switch (kind) {
-    case AlertKind::batteryLow:
-        return "battery-low";
-    case AlertKind::processorHot:
-        return "cpu-temperature";
-    case AlertKind::memoryPressure:
-        return "memory-pressure";
-    case AlertKind::storageFull:
-        break;
-    }
-    return "storage-full";
+    static constexpr auto names = os::text::enumNames<AlertKind>({
+        {AlertKind::batteryLow, "battery-low"},
+        {AlertKind::processorHot, "cpu-temperature"},
+        {AlertKind::memoryPressure, "memory-pressure"},
+        {AlertKind::storageFull, "storage-full"},
+    });
+    static_assert(names.coversUpTo(AlertKind::storageFull));
+    return names.name(kind);
 }
 
 os::DesktopNotification alertNotification(const Alert& alert)

@@ -1,5 +1,7 @@
 #include "app/PopoverPlacement.h"
 
+#include "oslinux/text/EnumNames.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -13,13 +15,14 @@ int clampedStart(int start, int length, int areaStart, int areaLength)
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
-constexpr std::array<std::pair<PopoverPosition, std::string_view>, 5> positionNames{{
+constexpr auto positionNames = os::text::enumNames<PopoverPosition>({
     {PopoverPosition::automatic, "auto"},
     {PopoverPosition::topLeft, "top-left"},
     {PopoverPosition::topRight, "top-right"},
     {PopoverPosition::bottomLeft, "bottom-left"},
     {PopoverPosition::bottomRight, "bottom-right"},
-}};
+});
+static_assert(positionNames.coversUpTo(PopoverPosition::bottomRight));
 
 } // namespace
 
@@ -36,22 +39,12 @@ QRect popoverFrame(QSize size, QRect anchor, QRect screen)
 
 std::string_view popoverPositionName(PopoverPosition position)
 {
-    for (const auto& [value, name] : positionNames) {
-        if (value == position) {
-            return name;
-        }
-    }
-    return "auto";
+    return positionNames.name(position);
 }
 
 std::optional<PopoverPosition> popoverPositionNamed(std::string_view name)
 {
-    for (const auto& [value, known] : positionNames) {
-        if (known == name) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return positionNames.named(name);
 }
 
 bool desktopPanelAtBottom(std::string_view currentDesktop)

@@ -1,5 +1,7 @@
 #include "metrics/BatteryStatus.h"
 
+#include "oslinux/text/EnumNames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -190,19 +192,15 @@ std::optional<BatteryStatus> readBatteryStatus()
 
 std::string_view batteryStateName(BatteryState state)
 {
-    switch (state) {
-    case BatteryState::charging:
-        return "charging";
-    case BatteryState::discharging:
-        return "discharging";
-    case BatteryState::full:
-        return "full";
-    case BatteryState::notCharging:
-        return "not charging";
-    case BatteryState::unknown:
-        return "unknown";
-    }
-    return "unknown";
+    static constexpr auto names = os::text::enumNames<BatteryState>({
+        {BatteryState::charging, "charging"},
+        {BatteryState::discharging, "discharging"},
+        {BatteryState::full, "full"},
+        {BatteryState::notCharging, "not charging"},
+        {BatteryState::unknown, "unknown"},
+    });
+    static_assert(names.coversUpTo(BatteryState::unknown));
+    return names.name(state);
 }
 
 } // namespace vantrel::metrics

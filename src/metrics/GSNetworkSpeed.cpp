@@ -2,8 +2,6 @@
 
 #include "oslinux/text/ByteCountFormatter.h"
 
-#include "oslinux/desktop/NotificationCenter.h"
-
 #include <memory>
 
 namespace vantrel::metrics {
@@ -69,13 +67,11 @@ void GSNetworkSpeed::checkNetworkSpeed()
     const double nominal = _timer ? _timer->timeInterval() : interval_;
     const double interval = now > measuredAt_ ? now - measuredAt_ : nominal;
     measuredAt_ = now;
-    auto& center = os::NotificationCenter::defaultCenter();
 
     double downloadRate = 0.0;
     if (_iBytes != 0.0) {
         downloadRate = reading.receivedGrowth / interval;
         _downloadNetworkSpeed = stringWithbytes(downloadRate) + "/s";
-        center.postNotificationName(GSDownloadNetworkSpeedNotificationKey);
     }
     _iBytes = reading.receivedSum;
 
@@ -83,7 +79,6 @@ void GSNetworkSpeed::checkNetworkSpeed()
     if (_oBytes != 0.0) {
         uploadRate = reading.sentGrowth / interval;
         _uploadNetworkSpeed = stringWithbytes(uploadRate) + "/s";
-        center.postNotificationName(GSUploadNetworkSpeedNotificationKey);
     }
     _oBytes = reading.sentSum;
 

@@ -2,7 +2,7 @@
 // The network throughput meter: while running, it adds up the byte counters of
 // the interfaces that carry the machine's traffic with the world at a fixed
 // interval, turns the growth into download and upload rates and texts
-// ("12.5 KB/s"), posts a notification per direction and hands all four to a handler.
+// ("12.5 KB/s") and hands all four to a handler.
 // A rate is the growth over the time that really passed since the previous
 // measurement (the dispatcher's monotonic clock), not over the timer's interval:
 // a tick that runs late on a busy main thread covers more than one interval.
@@ -17,9 +17,6 @@
 #include <string_view>
 
 namespace vantrel::metrics {
-
-inline constexpr std::string_view GSDownloadNetworkSpeedNotificationKey = "GSDownloadNetworkSpeedNotificationKey";
-inline constexpr std::string_view GSUploadNetworkSpeedNotificationKey = "GSUploadNetworkSpeedNotificationKey";
 
 class GSNetworkSpeed {
 public:

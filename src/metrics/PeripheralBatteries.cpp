@@ -1,20 +1,30 @@
 #include "metrics/PeripheralBatteries.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
+#include "oslinux/text/EnumNames.h"
 
 namespace vantrel::metrics {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ChargeLevel>, 6> kLevels{{
-    {"Full", ChargeLevel::full},
-    {"High", ChargeLevel::high},
-    {"Normal", ChargeLevel::normal},
-    {"Low", ChargeLevel::low},
-    {"Critical", ChargeLevel::critical},
-    {"Unknown", ChargeLevel::unknown},
-}};
+// As the kernel writes them in capacity_level.
+constexpr auto kKernelLevels = os::text::enumNames<ChargeLevel>({
+    {ChargeLevel::full, "Full"},
+    {ChargeLevel::high, "High"},
+    {ChargeLevel::normal, "Normal"},
+    {ChargeLevel::low, "Low"},
+    {ChargeLevel::critical, "Critical"},
+    {ChargeLevel::unknown, "Unknown"},
+});
+
+// As the snapshot and the card details write them.
+constexpr auto kLevelNames = os::text::enumNames<ChargeLevel>({
+    {ChargeLevel::full, "full"},
+    {ChargeLevel::high, "high"},
+    {ChargeLevel::normal, "normal"},
+    {ChargeLevel::low, "low"},
+    {ChargeLevel::critical, "critical"},
+    {ChargeLevel::unknown, "unknown"},
+});
+static_assert(kKernelLevels.coversUpTo(ChargeLevel::unknown) && kLevelNames.coversUpTo(ChargeLevel::unknown));
 
 } // namespace
 
@@ -37,10 +47,7 @@ std::vector<PeripheralBattery> peripheralBatteries(const std::vector<os::PowerSu
         if (supply.capacity && *supply.capacity >= 0 && *supply.capacity <= 100) {
             battery.percent = static_cast<int>(*supply.capacity);
         } else if (supply.capacityLevel) {
-            const auto found = std::find_if(kLevels.begin(), kLevels.end(), [&supply](const auto& level) {
-                return level.first == *supply.capacityLevel;
-            });
-            battery.level = found != kLevels.end() ? found->second : ChargeLevel::unknown;
+            battery.level = kKernelLevels.named(*supply.capacityLevel).value_or(ChargeLevel::unknown);
         }
         battery.charging = supply.status == "Charging";
         batteries.push_back(std::move(battery));
@@ -50,21 +57,7 @@ std::vector<PeripheralBattery> peripheralBatteries(const std::vector<os::PowerSu
 
 std::string_view chargeLevelName(ChargeLevel level)
 {
-    switch (level) {
-    case ChargeLevel::full:
-        return "full";
-    case ChargeLevel::high:
-        return "high";
-    case ChargeLevel::normal:
-        return "normal";
-    case ChargeLevel::low:
-        return "low";
-    case ChargeLevel::critical:
-        return "critical";
-    case ChargeLevel::unknown:
-        break;
-    }
-    return "unknown";
+    return kLevelNames.name(level);
 }
 
 } // namespace vantrel::metrics

@@ -1,8 +1,7 @@
 #pragma once
-// The system metrics reader: CPU load, memory, host information, load averages,
-// uptime, thermal and CPU power status. A small value type; its one stored
-// field holds the previous CPU tick counters, every other operation belongs to
-// the type and keeps no state. Each figure is computed straight from the Linux
+// The system metrics reader: CPU load, memory and the host's model. A small
+// value type; its one stored field holds the previous CPU tick counters, every
+// other operation belongs to the type and keeps no state. Each figure is computed straight from the Linux
 // layer's record of its kernel file (CPUUsage.h and MemoryFigures.h give the
 // two mappings the panels use; the host figures are mapped in System.cpp).
 
@@ -10,39 +9,13 @@
 #include "metrics/MemoryFigures.h"
 #include "oslinux/kernel/ProcStat.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 
 namespace vantrel::metrics {
 
 enum class Unit { byte, kilobyte, megabyte, gigabyte };
+// Bytes in one unit: 1, 1024, 1048576, 1073741824.
 double rawValue(Unit unit);
-// A unit only for an exact raw value (1.0, 1024.0, 1048576.0, 1073741824.0).
-std::optional<Unit> unitFromRawValue(double raw);
-
-enum class LOAD_AVG { short_, long_ };
-
-enum class ThermalLevel { Normal, Danger, Crisis, NotPublished, Unknown };
-std::string_view rawValue(ThermalLevel level);
-// A level only for an exact raw text ("Not Published", not "NotPublished").
-std::optional<ThermalLevel> thermalLevelFromRawValue(std::string_view raw);
-
-struct UptimeParts {
-    std::int64_t days = 0;
-    std::int64_t hours = 0;
-    std::int64_t minutes = 0;
-    std::int64_t seconds = 0;
-};
-
-struct CPUPowerLimits {
-    double speedLimit = -1.0;
-    std::int64_t availableCPUs = -1;
-    double schedulerLimit = -1.0;
-};
 
 class System {
 public:
@@ -60,23 +33,8 @@ public:
     // Installed memory in unit; 0 when unknown.
     static double installedMemory(Unit unit);
 
-    // Host information; "" and 0 when unknown.
+    // The machine's model; "" when unknown.
     static std::string hardwareModel();
-    static std::int64_t physicalCoreCount();
-    static std::int64_t logicalCoreCount();
-
-    // Three averages (1, 5 and 15 minutes); zeros when unknown.
-    static std::array<double, 3> loadAverages(LOAD_AVG kind);
-    static std::array<double, 3> machFactors();
-    // Tasks, threads; 0 and 0 when unknown.
-    static std::pair<std::int64_t, std::int64_t> taskAndThreadCounts();
-
-    static UptimeParts uptimeParts();
-    static UptimeParts splitUptime(std::int64_t seconds);
-
-    // -1.0, -1, -1.0 when the CPUs publish no frequency limits.
-    static CPUPowerLimits cpuPowerLimits();
-    static ThermalLevel thermalWarningLevel();
 };
 
 } // namespace vantrel::metrics

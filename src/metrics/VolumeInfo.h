@@ -1,9 +1,8 @@
 #pragma once
-// A mounted volume: its name, capacity, free space and storage distribution,
-// read once when the record is made. firstVolume() is the volume that the
-// dashboard shows: the one holding the home folder (see VolumeList).
+// A mounted volume: its name, capacity and free space, read once when the
+// record is made. firstVolume() is the volume that the dashboard shows: the one
+// holding the home folder (see VolumeList).
 
-#include "metrics/FileDistribution.h"
 #include "oslinux/kernel/MountedVolumes.h"
 
 #include <cstdint>
@@ -28,7 +27,6 @@ public:
     std::int64_t capacity = 0;
     std::int64_t available = 0;
     bool removable = false;
-    std::optional<FileDistribution> fileDistribution;
     bool isLocal = true;
     bool startCalculating = false;
     // The figures came from the file system; when false, capacity and available are unknown, not 0.
@@ -44,12 +42,6 @@ public:
     static std::vector<std::shared_ptr<VolumeInfo>> mountedVolumes();
     // The process's list's kept record of the volume holding the home folder.
     static std::shared_ptr<VolumeInfo> firstVolume();
-
-    // Sets the bytes of a category already present, or appends it and refreshes the shares.
-    void recordCategory(FileTypeName categoryName, std::int64_t bytes);
-    // The remainder becomes capacity less the settled bytes (named Other once there
-    // are four entries); every share becomes its bytes over the capacity.
-    void refreshShares();
 };
 
 } // namespace vantrel::metrics

@@ -1,10 +1,8 @@
-// The readers of /proc/meminfo, /proc/stat, /proc/loadavg, the CPU lists and the
-// power-supply uevent files and a process's io file on arbitrary text: the first byte picks the reader,
-// the rest is the file. Whatever they accept must stay within the bounds they
+// The readers of /proc/meminfo, /proc/stat, the power-supply uevent files and
+// a process's io file on arbitrary text: the first byte picks the reader, the
+// rest is the file. Whatever they accept must stay within the bounds they
 // promise their callers.
 
-#include "oslinux/kernel/CpuTopology.h"
-#include "oslinux/kernel/LoadAverage.h"
 #include "oslinux/kernel/Meminfo.h"
 #include "oslinux/kernel/PowerSupply.h"
 #include "oslinux/kernel/ProcStat.h"
@@ -55,25 +53,6 @@ void bootTime(std::string_view contents)
     }
 }
 
-void loadAverage(std::string_view contents)
-{
-    if (const auto load = vantrel::os::parseLoadAverage(contents)) {
-        for (const double average : {load->oneMinute, load->fiveMinutes, load->fifteenMinutes}) {
-            check(std::isfinite(average) && average >= 0.0);
-        }
-    }
-}
-
-void cpuList(std::string_view contents)
-{
-    if (const auto cpus = vantrel::os::parseCpuList(contents)) {
-        check(!cpus->empty());
-        for (const int cpu : *cpus) {
-            check(cpu >= 0 && cpu <= 65535);
-        }
-    }
-}
-
 void powerSupply(std::string_view contents)
 {
     const auto supply = vantrel::os::parsePowerSupplyUevent("BAT0", contents);
@@ -102,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view contents(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 4) {
     case 0:
         meminfo(contents);
         break;
@@ -111,12 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 2:
         bootTime(contents);
-        break;
-    case 3:
-        loadAverage(contents);
-        break;
-    case 4:
-        cpuList(contents);
         break;
     default:
         // Both are KEY=value or key: value lines of a small /sys or /proc file.

@@ -23,18 +23,10 @@ namespace {
 constexpr std::array kFiles = {
     "proc/stat",
     "proc/meminfo",
-    "proc/loadavg",
     "proc/net/dev",
     "proc/self/mountinfo",
-    "sys/devices/system/cpu/online",
-    "sys/devices/system/cpu/cpu0/topology/core_id",
-    "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq",
-    "sys/devices/system/cpu/cpu0/cpufreq/scaling_max_freq",
     "sys/devices/system/memory/block_size_bytes",
     "sys/devices/system/memory/memory0/online",
-    "sys/class/thermal/thermal_zone0/temp",
-    "sys/class/thermal/thermal_zone0/trip_point_0_type",
-    "sys/class/thermal/thermal_zone0/trip_point_0_temp",
     "sys/class/net/eth0/flags",
     "sys/class/power_supply/BAT0/uevent",
     "sys/class/power_supply/BAT0/type",
@@ -70,16 +62,8 @@ TEST(BrokenKernelFiles, EveryReaderGivesNoReadingAndNeverThrows)
         const auto usage = system.sampleCPUUsage();
         EXPECT_TRUE(std::isnan(usage.user) && std::isnan(usage.system));
         EXPECT_TRUE(std::isnan(System::memoryStatistics().used));
-        EXPECT_EQ(System::loadAverages(vantrel::metrics::LOAD_AVG::short_), (std::array{0.0, 0.0, 0.0}));
-        EXPECT_EQ(System::loadAverages(vantrel::metrics::LOAD_AVG::long_), (std::array{0.0, 0.0, 0.0}));
-        EXPECT_EQ(System::machFactors(), (std::array{0.0, 0.0, 0.0}));
-        EXPECT_EQ(System::uptimeParts().seconds, 0);
-        EXPECT_EQ(System::logicalCoreCount(), 0);
         EXPECT_EQ(System::installedMemory(vantrel::metrics::Unit::byte), 0.0);
-        EXPECT_EQ(System::cpuPowerLimits().availableCPUs, -1);
-        EXPECT_EQ(System::thermalWarningLevel(), vantrel::metrics::ThermalLevel::NotPublished);
         System::hardwareModel();
-        System::taskAndThreadCounts();
 
         vantrel::metrics::NetworkTotals totals;
         const auto reading = totals.read();

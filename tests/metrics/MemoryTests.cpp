@@ -103,10 +103,3 @@ TEST(InstalledMemory, FallsBackToMemTotalWithoutMemoryBlocks)
     vantrel::os::ScopedRoots roots({.system = root.path()});
     EXPECT_DOUBLE_EQ(System::installedMemory(Unit::gigabyte), 1.0);
 }
-
-TEST(Unit, MadeOnlyFromAnExactRawValue)
-{
-    EXPECT_EQ(vantrel::metrics::unitFromRawValue(1024.0), Unit::kilobyte);
-    EXPECT_EQ(vantrel::metrics::unitFromRawValue(1073741824.0), Unit::gigabyte);
-    EXPECT_FALSE(vantrel::metrics::unitFromRawValue(1000.0).has_value());
-}

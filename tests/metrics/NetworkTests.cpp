@@ -4,7 +4,6 @@
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/InterfaceBaseline.h"
 #include "metrics/NetworkTotals.h"
-#include "oslinux/desktop/NotificationCenter.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "support/TemporaryFolder.h"
@@ -222,14 +221,6 @@ protected:
     vantrel::os::ScopedRoots roots_{{.system = root_.path()}};
     vantrel::dispatch::VirtualDispatcher dispatcher_;
     vantrel::dispatch::ScopedDispatcher installed_{dispatcher_};
-    int downloadPosts_ = 0;
-    int uploadPosts_ = 0;
-    vantrel::os::ScopedObserver downloads_{vantrel::os::NotificationCenter::defaultCenter(),
-                                           "GSDownloadNetworkSpeedNotificationKey",
-                                           [this](std::string_view) { ++downloadPosts_; }};
-    vantrel::os::ScopedObserver uploads_{vantrel::os::NotificationCenter::defaultCenter(),
-                                         "GSUploadNetworkSpeedNotificationKey",
-                                         [this](std::string_view) { ++uploadPosts_; }};
     GSNetworkSpeed meter_;
 };
 
@@ -248,10 +239,9 @@ TEST_F(NetworkMeter, TheFirstMeasurementOnlyTakesTheBaseTotals)
     EXPECT_EQ(calls[0].download, 0.0);
     EXPECT_FALSE(calls[0].downloadText.has_value());
     EXPECT_FALSE(calls[0].uploadText.has_value());
-    EXPECT_EQ(downloadPosts_ + uploadPosts_, 0);
 }
 
-TEST_F(NetworkMeter, GrowthOverTheIntervalBecomesRatesTextsAndNotifications)
+TEST_F(NetworkMeter, GrowthOverTheIntervalBecomesRatesAndTexts)
 {
     std::vector<MeterCall> calls;
     meter_.startMonitor(recordInto(calls));
@@ -264,8 +254,6 @@ TEST_F(NetworkMeter, GrowthOverTheIntervalBecomesRatesTextsAndNotifications)
     EXPECT_EQ(calls[1].upload, 0.0);
     EXPECT_EQ(calls[1].uploadText, "0.0 B/s");
     EXPECT_EQ(meter_.downloadNetworkSpeed(), "1.0 KB/s");
-    EXPECT_EQ(downloadPosts_, 1);
-    EXPECT_EQ(uploadPosts_, 1);
 }
 
 // A tick that runs late (the main thread was busy) has seen more time pass than

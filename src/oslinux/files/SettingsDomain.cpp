@@ -2,6 +2,7 @@
 
 #include "oslinux/files/SmallFileRead.h"
 #include "oslinux/files/UserFolders.h"
+#include "oslinux/text/KernelText.h"
 
 #include <QSettings>
 #include <QString>
@@ -52,6 +53,15 @@ std::optional<std::string> SettingsDomain::stringForKey(std::string_view key) co
         return std::nullopt;
     }
     return value.toString().toStdString();
+}
+
+std::optional<std::string> SettingsDomain::trimmedStringForKey(std::string_view key) const
+{
+    auto value = stringForKey(key);
+    if (value) {
+        *value = std::string(text::trimmed(*value));
+    }
+    return value;
 }
 
 } // namespace vantrel::os

@@ -1,7 +1,9 @@
 #pragma once
-// A settings domain shared with another application: the file
-// <config folder>/<domain>.conf in the INI format that QSettings keeps.
-// The agent only reads domains; it never writes to one.
+// A settings domain: the file <config folder>/<domain>.conf in the INI format
+// that QSettings keeps. Every reading of a settings file goes through here: the
+// domain shared with the main application, which the agent only reads, and the
+// agent's own standard settings (its switches and the UI kit's choices), which
+// are written through SettingsFileWrite.h.
 
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ public:
     // The text stored under key; none when nothing or something other than a text is
     // stored, and when the file is no small regular file (SmallFileRead.h).
     std::optional<std::string> stringForKey(std::string_view key) const;
+    // The same without the blanks around it, for a file a person may have edited.
+    std::optional<std::string> trimmedStringForKey(std::string_view key) const;
 
     const std::string& filePath() const { return filePath_; }
 

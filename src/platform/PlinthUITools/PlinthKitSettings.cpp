@@ -1,16 +1,9 @@
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 
 #include "oslinux/files/SettingsDomain.h"
-#include "oslinux/files/SmallFileRead.h"
+#include "oslinux/text/EnumNames.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <utility>
-
-#include <QSettings>
-#include <QString>
-#include <QVariant>
 
 namespace plinth {
 namespace {
@@ -19,18 +12,9 @@ constexpr auto kLanguageKey = "PlinthUI/Language";
 constexpr auto kThemeModeKey = "PlinthUI/ThemeMode";
 constexpr auto kPanelDesignKey = "PlinthUI/PanelDesign";
 
-std::optional<QString> readText(const char* key)
+std::optional<std::string> readText(const char* key)
 {
-    const auto path = PlinthKitSettings::filePath();
-    if (path.empty() || vantrel::os::smallFileProblem(path)) {
-        return std::nullopt;
-    }
-    QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    const QVariant value = settings.value(QString::fromLatin1(key));
-    if (!value.isValid() || value.typeId() != QMetaType::QString) {
-        return std::nullopt;
-    }
-    return value.toString().trimmed();
+    return vantrel::os::SettingsDomain::standard().trimmedStringForKey(key);
 }
 
 // An empty text removes the key.
@@ -40,39 +24,29 @@ std::optional<vantrel::os::SettingsWriteFailure> writeText(const char* key, std:
                                          text.empty() ? std::nullopt : std::optional(text));
 }
 
-constexpr std::array<std::pair<ThemeMode, std::string_view>, 3> kThemeModeNames{{
+constexpr auto kThemeModeNames = vantrel::os::text::enumNames<ThemeMode>({
     {ThemeMode::followSystem, "system"},
     {ThemeMode::light, "light"},
     {ThemeMode::dark, "dark"},
-}};
+});
+static_assert(kThemeModeNames.coversUpTo(ThemeMode::dark));
 
-bool equalIgnoringCase(std::string_view left, std::string_view right)
-{
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
+constexpr auto kPanelDesignNames = vantrel::os::text::enumNames<PanelDesign>({
+    {PanelDesign::dashboard, "dashboard"},
+    {PanelDesign::classic, "classic"},
+});
+static_assert(kPanelDesignNames.coversUpTo(PanelDesign::classic));
 
 } // namespace
 
 std::string_view themeModeName(ThemeMode mode)
 {
-    for (const auto& [known, name] : kThemeModeNames) {
-        if (known == mode) {
-            return name;
-        }
-    }
-    return "system";
+    return kThemeModeNames.name(mode);
 }
 
 std::optional<ThemeMode> themeModeNamed(std::string_view name)
 {
-    for (const auto& [mode, known] : kThemeModeNames) {
-        if (equalIgnoringCase(name, known)) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return kThemeModeNames.namedIgnoringCase(name);
 }
 
 std::string PlinthKitSettings::filePath()
@@ -83,10 +57,10 @@ std::string PlinthKitSettings::filePath()
 std::optional<std::string> PlinthKitSettings::chosenLanguage()
 {
     auto text = readText(kLanguageKey);
-    if (!text || text->isEmpty()) {
+    if (!text || text->empty()) {
         return std::nullopt;
     }
-    return text->toStdString();
+    return text;
 }
 
 std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setChosenLanguage(std::string_view code)
@@ -97,7 +71,7 @@ std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setChosenLan
 ThemeMode PlinthKitSettings::themeMode()
 {
     const auto text = readText(kThemeModeKey);
-    return text ? themeModeNamed(text->toStdString()).value_or(ThemeMode::followSystem) : ThemeMode::followSystem;
+    return text ? themeModeNamed(*text).value_or(ThemeMode::followSystem) : ThemeMode::followSystem;
 }
 
 std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setThemeMode(ThemeMode mode)
@@ -109,15 +83,12 @@ std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setThemeMode
 PanelDesign PlinthKitSettings::panelDesign()
 {
     const auto text = readText(kPanelDesignKey);
-    if (text && text->compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0) {
-        return PanelDesign::classic;
-    }
-    return PanelDesign::dashboard;
+    return text ? kPanelDesignNames.namedIgnoringCase(*text).value_or(PanelDesign::dashboard) : PanelDesign::dashboard;
 }
 
 std::optional<vantrel::os::SettingsWriteFailure> PlinthKitSettings::setPanelDesign(PanelDesign design)
 {
-    return writeText(kPanelDesignKey, design == PanelDesign::classic ? "classic" : "dashboard");
+    return writeText(kPanelDesignKey, kPanelDesignNames.name(design));
 }
 
 } // namespace plinth

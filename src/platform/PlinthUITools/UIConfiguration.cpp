@@ -1,6 +1,7 @@
 #include "platform/PlinthUITools/UIConfiguration.h"
 
 #include "oslinux/files/PropertyList.h"
+#include "oslinux/text/EnumNames.h"
 
 #include <array>
 #include <cmath>
@@ -50,31 +51,28 @@ std::optional<double> numberIn(const PlistValue& value, double lowest, double hi
 }
 
 template <typename Enumeration, std::size_t Count>
-std::optional<Enumeration> named(const PlistValue& value,
-                                 const std::array<std::pair<std::string_view, Enumeration>, Count>& names)
+std::optional<Enumeration> named(const PlistValue& value, const vantrel::os::text::EnumNames<Enumeration, Count>& names)
 {
     const auto* text = value.string();
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    for (const auto& [name, member] : names) {
-        if (*text == name) {
-            return member;
-        }
-    }
-    return std::nullopt;
+    return text != nullptr ? names.named(*text) : std::nullopt;
 }
 
-constexpr std::array kWeights{std::pair{std::string_view("light"), FontWeight::light},
-                              std::pair{std::string_view("regular"), FontWeight::regular},
-                              std::pair{std::string_view("medium"), FontWeight::medium},
-                              std::pair{std::string_view("semibold"), FontWeight::semibold},
-                              std::pair{std::string_view("bold"), FontWeight::bold}};
+constexpr auto kWeights = vantrel::os::text::enumNames<FontWeight>({
+    {FontWeight::light, "light"},
+    {FontWeight::regular, "regular"},
+    {FontWeight::medium, "medium"},
+    {FontWeight::semibold, "semibold"},
+    {FontWeight::bold, "bold"},
+});
+static_assert(kWeights.coversUpTo(FontWeight::bold));
 
-constexpr std::array kAlignments{std::pair{std::string_view("natural"), TextAlignment::natural},
-                                 std::pair{std::string_view("left"), TextAlignment::left},
-                                 std::pair{std::string_view("center"), TextAlignment::center},
-                                 std::pair{std::string_view("right"), TextAlignment::right}};
+constexpr auto kAlignments = vantrel::os::text::enumNames<TextAlignment>({
+    {TextAlignment::natural, "natural"},
+    {TextAlignment::left, "left"},
+    {TextAlignment::center, "center"},
+    {TextAlignment::right, "right"},
+});
+static_assert(kAlignments.coversUpTo(TextAlignment::right));
 
 class KeyReader {
 public:

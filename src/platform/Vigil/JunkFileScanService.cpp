@@ -1,6 +1,7 @@
 #include "platform/Vigil/JunkFileScanService.h"
 
 #include "oslinux/dispatch/Dispatch.h"
+#include "oslinux/text/EnumNames.h"
 #include "platform/Vigil/JunkCleaner.h"
 #include "platform/Vigil/JunkRules.h"
 #include "platform/Vigil/JunkScanner.h"
@@ -85,17 +86,15 @@ std::vector<std::string> JunkFileScanService::userJunkFolderURLs()
 
 std::string_view caseName(JunkFileScanService::DeleteStatus status)
 {
-    switch (status) {
-    case JunkFileScanService::DeleteStatus::completed:
-        return "completed";
-    case JunkFileScanService::DeleteStatus::partiallyFailed:
-        return "partiallyFailed";
-    case JunkFileScanService::DeleteStatus::stopped:
-        return "stopped";
-    case JunkFileScanService::DeleteStatus::failed:
-        break;
-    }
-    return "failed";
+    using DeleteStatus = JunkFileScanService::DeleteStatus;
+    static constexpr auto names = os::text::enumNames<DeleteStatus>({
+        {DeleteStatus::completed, "completed"},
+        {DeleteStatus::partiallyFailed, "partiallyFailed"},
+        {DeleteStatus::failed, "failed"},
+        {DeleteStatus::stopped, "stopped"},
+    });
+    static_assert(names.coversUpTo(DeleteStatus::stopped));
+    return names.name(status);
 }
 
 std::string qualifiedName(JunkFileScanService::DeleteStatus status)

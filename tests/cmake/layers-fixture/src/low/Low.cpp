@@ -1,0 +1,10 @@
+#include "low/Low.h"
+
+#ifdef INCLUDE_HIGH
+#include "high/High.h"
+#endif
+
+int low()
+{
+    return 1;
+}
