@@ -1,4 +1,4 @@
-#include "app/AgentSettings.h"
+#include "app/agent/AgentSettings.h"
 
 #include "oslinux/files/SmallFileRead.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"

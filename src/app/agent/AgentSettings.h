@@ -16,8 +16,8 @@
 // no small regular file (a named pipe, a huge file) is never read: every switch
 // keeps its default and nothing can be stored.
 
-#include "app/AlertThresholds.h"
-#include "app/PopoverPlacement.h"
+#include "app/agent/AlertThresholds.h"
+#include "app/agent/PopoverPlacement.h"
 #include "oslinux/files/SettingsFileWrite.h"
 
 #include <optional>

@@ -3,10 +3,10 @@
 // prepares the popover and its outside-press monitor, the toggle between the
 // popover's shown and hidden states, and the quit request.
 
-#include "app/EventMonitor.h"
-#include "app/PopoverPlacement.h"
-#include "app/StatusItem.h"
-#include "app/StatusPopover.h"
+#include "app/agent/EventMonitor.h"
+#include "app/agent/PopoverPlacement.h"
+#include "app/agent/StatusItem.h"
+#include "app/agent/StatusPopover.h"
 #include "panel/PreferenceMenu.h"
 
 #include <QPoint>

@@ -1,17 +1,17 @@
-#include "app/DesktopAdditions.h"
+#include "app/agent/DesktopAdditions.h"
 
-#include "app/AgentSettings.h"
-#include "app/FigureAlerts.h"
+#include "app/agent/AgentSettings.h"
+#include "app/agent/FigureAlerts.h"
 #include "metrics/figures/SteadyClock.h"
-#include "app/HistoryRecorder.h"
-#include "app/LiveStatusIcon.h"
-#include "app/LowSpaceNotification.h"
-#include "app/LowSpaceReminder.h"
+#include "app/agent/HistoryRecorder.h"
+#include "app/agent/LiveStatusIcon.h"
+#include "app/agent/LowSpaceNotification.h"
+#include "app/agent/LowSpaceReminder.h"
 #include "oslinux/desktop/DesktopNotifications.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
 #include "panel/OpenCommandURL.h"
 
-#include "app/StatusItem.h"
+#include "app/agent/StatusItem.h"
 
 #include <utility>
 

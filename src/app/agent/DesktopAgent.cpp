@@ -1,14 +1,14 @@
-#include "app/DesktopAgent.h"
+#include "app/agent/DesktopAgent.h"
 
 #include "Services/identity/AgentIdentifiers.h"
-#include "app/AgentSettings.h"
-#include "app/AppDelegate.h"
-#include "app/DesktopAdditions.h"
-#include "app/DesktopEventMonitors.h"
-#include "app/PanelFactory.h"
-#include "app/UsageEventSwitch.h"
-#include "app/QtPlatformChoice.h"
-#include "app/UsageEventWiring.h"
+#include "app/agent/AgentSettings.h"
+#include "app/agent/AppDelegate.h"
+#include "app/agent/DesktopAdditions.h"
+#include "app/agent/DesktopEventMonitors.h"
+#include "app/agent/PanelFactory.h"
+#include "app/agent/UsageEventSwitch.h"
+#include "app/agent/QtPlatformChoice.h"
+#include "app/agent/UsageEventWiring.h"
 #include "oslinux/desktop/SessionBusName.h"
 #include "oslinux/desktop/SwayIpc.h"
 #include "oslinux/desktop/TerminationSignals.h"
@@ -34,7 +34,7 @@ constexpr int globalWorkWaitAtQuit = 800; // milliseconds
 
 } // namespace
 
-int runDesktopAgent(int argc, char** argv)
+int runDesktopAgent(int argc, char** argv, const std::filesystem::path& usageEventCourier)
 {
     // Before Qt starts any thread, so that every thread keeps the signals blocked.
     os::TerminationSignals terminationSignals;
@@ -80,7 +80,8 @@ int runDesktopAgent(int argc, char** argv)
     // worker builds the records in the order of the clicks. The user's switch
     // stands in front of it, so that switched off nothing is built or sent.
     const QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    const auto reporter = std::make_shared<const reporting::UsageEventReporter>(agentUsageEventReporter());
+    const auto reporter =
+        std::make_shared<const reporting::UsageEventReporter>(agentUsageEventReporter(usageEventCourier));
     const UsageEventSwitch usageEvents;
     const panel::UsageEventReport reportUsageEvent =
         usageEvents.gated([reporter](std::string_view event, std::string_view eventInfo, std::string_view eventInfo1) {

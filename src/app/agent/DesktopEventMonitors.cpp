@@ -1,4 +1,4 @@
-#include "app/DesktopEventMonitors.h"
+#include "app/agent/DesktopEventMonitors.h"
 
 #include "oslinux/desktop/X11Desktop.h"
 

@@ -8,7 +8,7 @@
 //   another application causes wherever the window manager or compositor moves
 //   the focus on a press (native Wayland clients under XWayland included).
 
-#include "app/EventMonitor.h"
+#include "app/agent/EventMonitor.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/EmbeddedTrayIcon.h"
+#include "app/agent/EmbeddedTrayIcon.h"
 
 #include "oslinux/desktop/X11Desktop.h"
 

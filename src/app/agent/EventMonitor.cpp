@@ -1,4 +1,4 @@
-#include "app/EventMonitor.h"
+#include "app/agent/EventMonitor.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "app/FigureAlerts.h"
+#include "app/agent/FigureAlerts.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // back well inside its line. They judge the readings the agent already takes
 // (the live icon's or the history's ticks) and schedule nothing of their own.
 
-#include "app/AlertThresholds.h"
+#include "app/agent/AlertThresholds.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/HistoryRecorder.h"
+#include "app/agent/HistoryRecorder.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/HostCoordinates.h"
+#include "app/agent/HostCoordinates.h"
 
 #include <algorithm>
 

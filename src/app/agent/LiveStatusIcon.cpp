@@ -1,6 +1,6 @@
-#include "app/LiveStatusIcon.h"
+#include "app/agent/LiveStatusIcon.h"
 
-#include "app/StatusItemImage.h"
+#include "app/agent/StatusItemImage.h"
 #include "metrics/figures/FigureTexts.h"
 #include "metrics/figures/FiguresSampler.h"
 #include "panel/CardDetailPopup.h"
@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
-#include "app/StatusItem.h"
+#include "app/agent/StatusItem.h"
 
 #include <algorithm>
 #include <cmath>

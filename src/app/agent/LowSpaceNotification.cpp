@@ -1,4 +1,4 @@
-#include "app/LowSpaceNotification.h"
+#include "app/agent/LowSpaceNotification.h"
 
 #include "Services/identity/AgentIdentifiers.h"
 #include "panel/CommandURLs.h"

@@ -1,4 +1,4 @@
-#include "app/OwnWindows.h"
+#include "app/agent/OwnWindows.h"
 
 #include "oslinux/dispatch/ThreadHandOff.h"
 

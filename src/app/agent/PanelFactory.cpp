@@ -1,6 +1,6 @@
-#include "app/PanelFactory.h"
+#include "app/agent/PanelFactory.h"
 
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 #include "classic/PanelDesignChoice.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // The one place that says which panel the status popover shows.
 
-#include "app/StatusPopover.h"
+#include "app/agent/StatusPopover.h"
 #include "metrics/figures/FigureHistory.h"
 #include "panel/OpenCommandURL.h"
 

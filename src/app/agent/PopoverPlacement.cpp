@@ -1,4 +1,4 @@
-#include "app/PopoverPlacement.h"
+#include "app/agent/PopoverPlacement.h"
 
 #include <algorithm>
 #include <array>

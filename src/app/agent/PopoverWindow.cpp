@@ -1,4 +1,4 @@
-#include "app/PopoverWindow.h"
+#include "app/agent/PopoverWindow.h"
 
 #include <QKeyEvent>
 #include <QPainter>

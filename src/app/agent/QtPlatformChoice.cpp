@@ -1,4 +1,4 @@
-#include "app/QtPlatformChoice.h"
+#include "app/agent/QtPlatformChoice.h"
 
 #include "oslinux/desktop/DisplayServer.h"
 

@@ -1,7 +1,7 @@
-#include "app/StatusItem.h"
+#include "app/agent/StatusItem.h"
 
-#include "app/EmbeddedTrayIcon.h"
-#include "app/HostCoordinates.h"
+#include "app/agent/EmbeddedTrayIcon.h"
+#include "app/agent/HostCoordinates.h"
 #include "oslinux/desktop/X11Desktop.h"
 
 #include "Services/LogService.h"

@@ -1,4 +1,4 @@
-#include "app/StatusItemImage.h"
+#include "app/agent/StatusItemImage.h"
 
 #include "oslinux/files/Bundle.h"
 

@@ -1,6 +1,6 @@
-#include "app/StatusPopover.h"
+#include "app/agent/StatusPopover.h"
 
-#include "app/PopoverWindow.h"
+#include "app/agent/PopoverWindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>

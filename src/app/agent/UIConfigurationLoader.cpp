@@ -1,4 +1,4 @@
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 
 #include "Services/LogService.h"
 #include "oslinux/files/Bundle.h"

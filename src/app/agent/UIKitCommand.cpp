@@ -1,8 +1,8 @@
-#include "app/UIKitCommand.h"
+#include "app/agent/UIKitCommand.h"
 
-#include "app/AgentSettings.h"
-#include "app/CommandDispatcher.h"
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/AgentSettings.h"
+#include "app/commands/CommandDispatcher.h"
+#include "app/agent/UIConfigurationLoader.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
 #include "oslinux/files/Bundle.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"

@@ -1,7 +1,7 @@
-#include "app/UsageEventCourier.h"
+#include "app/agent/UsageEventCourier.h"
 
 #include "Services/LogService.h"
-#include "app/modules/ModuleEntries.h"
+#include "app/commandline/ProgramParts.h"
 #include "oslinux/kernel/ConnectedChild.h"
 #include "reporting/CourierMessage.h"
 
@@ -32,7 +32,7 @@ struct UsageEventCourier::State {
     bool startChild()
     {
         std::error_code error;
-        auto started = os::ConnectedChild::start(program, modules::usageEventCourierArgument, error);
+        auto started = os::ConnectedChild::start(program, cli::usageEventCourierArgument, error);
         child.reset();
         if (started) {
             child.emplace(std::move(*started));

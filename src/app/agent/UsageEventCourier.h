@@ -1,6 +1,6 @@
 #pragma once
 // The desktop agent's usage events leave through a short-lived child of its own
-// (the program run with modules::usageEventCourierArgument), so the network
+// (the events part run with cli::usageEventCourierArgument), so the network
 // library and its TLS stack never load into the agent. The reporter's worker
 // hands each built record over in order; the first one starts the child, and
 // the records that follow go to the same child while it runs. The child posts
@@ -19,7 +19,7 @@ namespace vantrel {
 
 class UsageEventCourier {
 public:
-    // `program` is the agent's own file.
+    // `program` is the events part (ProgramParts.h).
     explicit UsageEventCourier(std::filesystem::path program);
     // Stops listening at once; a child still posting finishes on its own.
     ~UsageEventCourier();
@@ -34,7 +34,7 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// The child's side, in the events module: posts what comes on standard input
+// The child's side, in the events part: posts what comes on standard input
 // until it ends, then waits for the last exchange; the exit code.
 int postCourierUsageEvents();
 

@@ -1,7 +1,7 @@
-#include "app/UsageEventSwitch.h"
+#include "app/agent/UsageEventSwitch.h"
 
 #include "Services/LogService.h"
-#include "app/AgentSettings.h"
+#include "app/agent/AgentSettings.h"
 #include "oslinux/desktop/DistributedNotificationCenter.h"
 
 #include <string>

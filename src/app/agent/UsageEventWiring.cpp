@@ -1,7 +1,7 @@
-#include "app/UsageEventWiring.h"
+#include "app/agent/UsageEventWiring.h"
 
 #include "Services/identity/AgentIdentifiers.h"
-#include "app/UsageEventCourier.h"
+#include "app/agent/UsageEventCourier.h"
 #include "Services/identity/UserSettingService.h"
 #include "metrics/System.h"
 #include "oslinux/files/InstalledBundles.h"
@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace vantrel {
 
@@ -29,12 +28,9 @@ reporting::UsageEventSources agentUsageEventSources()
     };
 }
 
-reporting::UsageEventReporter agentUsageEventReporter()
+reporting::UsageEventReporter agentUsageEventReporter(const std::filesystem::path& courierProgram)
 {
-    // The agent's own file, as the kernel started it (not a fixture, so not under the fixture root).
-    std::error_code error;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    auto courier = std::make_shared<UsageEventCourier>(error ? std::filesystem::path("/proc/self/exe") : program);
+    auto courier = std::make_shared<UsageEventCourier>(courierProgram);
     return reporting::UsageEventReporter(
         agentUsageEventSources(), reporting::EventServerSettings::current(),
         [courier](const reporting::EventServerSettings& server, reporting::EventParameters record) {

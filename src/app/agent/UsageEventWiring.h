@@ -8,13 +8,16 @@
 
 #include "reporting/ReportUsageEvent.h"
 
+#include <filesystem>
+
 namespace vantrel {
 
 reporting::UsageEventSources agentUsageEventSources();
 
 // What the panels are handed to report with: the agent's sources and the event
 // server's settings in force when it is made; the records leave through the
-// agent's usage event courier (UsageEventCourier.h), never from the agent itself.
-reporting::UsageEventReporter agentUsageEventReporter();
+// agent's usage event courier (UsageEventCourier.h), the program `courier`,
+// never from the agent itself.
+reporting::UsageEventReporter agentUsageEventReporter(const std::filesystem::path& courier);
 
 } // namespace vantrel

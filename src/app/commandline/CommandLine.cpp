@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 
-#include "app/CommandTree.h"
-#include "app/HeadlessCommands.h"
-#include "app/ManualPage.h"
+#include "app/commandline/CommandTree.h"
+#include "app/commandline/HeadlessCommands.h"
+#include "app/commandline/ManualPage.h"
 #include "oslinux/files/Bundle.h"
 
 #include <CLI/CLI.hpp>
@@ -184,7 +184,7 @@ int printHelp(const CLI::App& app, const CLI::App& help, const std::vector<std::
 
 } // namespace
 
-int runCommandLine(int argc, const char* const* argv)
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CLI::App app("Without a command: the desktop agent (tray icon and panel). The commands serve terminals, "
                  "scripts and status bars.",
@@ -197,10 +197,10 @@ int runCommandLine(int argc, const char* const* argv)
     bool manualPage = false;
     app.add_flag("--man-page", manualPage, "print the manual page (roff)")->group("");
 
-    std::map<const CLI::App*, CommandRun> runs;
+    std::map<const CLI::App*, RequestFromParse> requests;
     for (const auto& command : headlessCommands()) {
         auto* sub = app.add_subcommand(std::string(command.name), std::string(command.summary));
-        runs.emplace(sub, command.define(*sub));
+        requests.emplace(sub, command.define(*sub));
     }
     std::vector<std::string> topics;
     auto* help = app.add_subcommand("help", "this text, or a command's help");
@@ -225,7 +225,10 @@ int runCommandLine(int argc, const char* const* argv)
         std::cerr << kProgram << ": name a command, or give none to start the desktop agent.\n" << app.help();
         return 2;
     }
-    return chosen.front() == help ? printHelp(app, *help, topics) : runs.at(chosen.front())();
+    if (chosen.front() == help) {
+        return printHelp(app, *help, topics);
+    }
+    return requests.at(chosen.front())();
 }
 
 } // namespace vantrel::cli

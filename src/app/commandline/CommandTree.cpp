@@ -1,4 +1,4 @@
-#include "app/CommandTree.h"
+#include "app/commandline/CommandTree.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,10 @@
 #pragma once
 // The agent's headless commands (`vantrelmenu <command> ...`): what the product
-// does without a desktop, for terminals, scripts and status bars.
-// Each returns the process exit code: 0 worked, 1 failed, 2 bad arguments.
+// does without a desktop, for terminals, scripts and status bars. Their
+// definitions are the one command line that the front program and every part
+// of the program parse.
+
+#include "app/commandline/CommandRequests.h"
 
 #include <functional>
 #include <span>
@@ -13,16 +16,16 @@ class App;
 
 namespace vantrel::cli {
 
-// Runs a command whose arguments are parsed; its exit code.
-using CommandRun = std::function<int()>;
+// Once the parse is done: what it stored, as the command's request.
+using RequestFromParse = std::function<CommandRequest()>;
 
 struct HeadlessCommand {
     std::string_view name;
     std::string_view summary; // one line in `vantrelmenu --help`
-    // Declares the command's arguments, subcommands and help on `command`; the
-    // returned function runs it with what the parse stored. This one definition
-    // gives the command's parsing, its usage line, its --help and its completion.
-    CommandRun (*define)(CLI::App& command);
+    // Declares the command's arguments, subcommands and help on `command`. This
+    // one definition gives the command's parsing, its usage line, its --help,
+    // its completion and its manual page section.
+    RequestFromParse (*define)(CLI::App& command);
 };
 
 // Every command, in the order help lists them.

@@ -1,6 +1,6 @@
-#include "app/ManualPage.h"
+#include "app/commandline/ManualPage.h"
 
-#include "app/CommandTree.h"
+#include "app/commandline/CommandTree.h"
 
 #include <CLI/CLI.hpp>
 

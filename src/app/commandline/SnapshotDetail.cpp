@@ -1,4 +1,4 @@
-#include "app/SnapshotDetail.h"
+#include "app/commandline/SnapshotDetail.h"
 
 #include "metrics/figures/BatteryTexts.h"
 #include "oslinux/text/ByteCountFormatter.h"

@@ -1,24 +1,30 @@
-// The agent's entry point. With a command it does that headless job and exits;
-// without one it runs as the desktop agent, which lives in a module of its own
-// so that no command pays for loading Qt's GUI libraries.
+// The front program. Without a command it starts the desktop agent; with one
+// it parses the command line, answers help, the version and the snapshot
+// itself and hands every other command to the part that carries it out
+// (ProgramParts.h), so that none of them loads a library it does not use.
 
-#include "app/CommandLine.h"
-#include "app/modules/ModuleLoader.h"
+#include "app/commandline/CommandLine.h"
+#include "app/commandline/ProgramParts.h"
+#include "app/commandline/SnapshotCommand.h"
 #include "oslinux/files/FileSizeLimit.h"
 
-#include <string_view>
+#include <variant>
 
 int main(int argc, char** argv)
 {
+    using namespace vantrel::cli;
     // Before any thread: a write past `ulimit -f` then fails like one on a full disk.
     vantrel::os::ignoreFileSizeLimitSignal();
-    if (argc == 2 && std::string_view(argv[1]) == vantrel::modules::usageEventCourierArgument) {
-        const auto* events = vantrel::modules::eventsModule();
-        return events != nullptr ? events->postUsageEvents() : 1;
-    }
     if (argc <= 1) {
-        const auto* desktop = vantrel::modules::desktopModule();
-        return desktop != nullptr ? desktop->runDesktopAgent(argc, argv) : 1;
+        return runPart(partPath(Part::agent), argv);
     }
-    return vantrel::cli::runCommandLine(argc, argv);
+    const auto parsed = parseCommandLine(argc, argv);
+    if (const auto* exitCode = std::get_if<int>(&parsed)) {
+        return *exitCode;
+    }
+    const auto& request = std::get<CommandRequest>(parsed);
+    if (const auto part = partFor(request)) {
+        return runPart(partPath(*part), argv);
+    }
+    return runSnapshot(std::get<SnapshotRequest>(request));
 }

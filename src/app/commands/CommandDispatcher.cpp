@@ -1,4 +1,4 @@
-#include "app/CommandDispatcher.h"
+#include "app/commands/CommandDispatcher.h"
 
 namespace vantrel::cli {
 

@@ -1,6 +1,6 @@
-#include "app/JunkCommand.h"
+#include "app/commands/JunkCommand.h"
 
-#include "app/CommandDispatcher.h"
+#include "app/commands/CommandDispatcher.h"
 #include "oslinux/desktop/EndingSignals.h"
 #include "oslinux/text/ByteCountFormatter.h"
 #include "platform/Vigil/JunkFileScanService.h"
@@ -145,8 +145,6 @@ bool userAgrees(const Scan& scan)
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
 }
 
-} // namespace
-
 int scanJunk(bool json)
 {
     const auto scan = scanUserJunk();
@@ -192,6 +190,13 @@ int cleanJunk(bool assumeYes)
         return signalExitStatus(endedBy);
     }
     return result.everyFileWent ? 0 : 1;
+}
+
+} // namespace
+
+int runJunkCommand(const JunkRequest& request)
+{
+    return request.clean ? cleanJunk(request.assumeYes) : scanJunk(request.json);
 }
 
 } // namespace vantrel::cli

@@ -1,6 +1,6 @@
-#include "app/RamCommand.h"
+#include "app/commands/RamCommand.h"
 
-#include "app/CommandDispatcher.h"
+#include "app/commands/CommandDispatcher.h"
 #include "platform/Vigil/RAMService.h"
 
 #include <cstdio>
@@ -19,7 +19,7 @@ struct ReleaseResult {
 
 } // namespace
 
-int releaseMemory()
+int runRamCommand(const RamRequest&)
 {
     CommandDispatcher dispatcher;
     std::promise<ReleaseResult> answer;

@@ -1,13 +1,11 @@
 #pragma once
 // `vantrelmenu ram release`: releases memory and prints the amount or the error.
 
-#include "app/HeadlessCommands.h"
+#include "app/commandline/CommandRequests.h"
 
 namespace vantrel::cli {
 
-CommandRun defineRamCommand(CLI::App& command);
-
-// Releases memory and prints the amount (in the commands module); the exit code.
-int releaseMemory();
+// Releases memory and prints the amount; the exit code.
+int runRamCommand(const RamRequest& request);
 
 } // namespace vantrel::cli

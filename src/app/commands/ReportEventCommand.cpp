@@ -1,9 +1,9 @@
-#include "app/ReportEventCommand.h"
+#include "app/commands/ReportEventCommand.h"
 
 #include "Services/LogService.h"
-#include "app/AgentSettings.h"
-#include "app/CommandDispatcher.h"
-#include "app/UsageEventWiring.h"
+#include "app/agent/AgentSettings.h"
+#include "app/commands/CommandDispatcher.h"
+#include "app/agent/UsageEventWiring.h"
 #include "reporting/NetworkUtil.h"
 #include "reporting/ReportUsageEvent.h"
 

@@ -2,14 +2,11 @@
 // `vantrelmenu report-event`: reports one usage event to the configured event
 // server, as a panel would, and prints the server's reply.
 
-#include "app/HeadlessCommands.h"
-#include "app/modules/CommandRequests.h"
+#include "app/commandline/CommandRequests.h"
 
 namespace vantrel::cli {
 
-CommandRun defineReportEvent(CLI::App& command);
-
-// Posts the event and prints the reply (in the commands module); the exit code.
+// Posts the event and prints the reply; the exit code.
 int reportEvent(const EventRequest& event);
 
 } // namespace vantrel::cli

@@ -1,7 +1,7 @@
-// The courier child's side (UsageEventCourier.h), in the events module: the
+// The courier child's side (UsageEventCourier.h), in the events part: the
 // only part of the agent's usage events that links the network library.
 
-#include "app/UsageEventCourier.h"
+#include "app/agent/UsageEventCourier.h"
 
 #include "Services/LogService.h"
 #include "reporting/CourierMessage.h"

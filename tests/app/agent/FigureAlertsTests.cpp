@@ -1,7 +1,7 @@
 // Alerts that speak once: a figure past its line for a minute is told once,
 // and again only after it has come back well inside.
 
-#include "app/FigureAlerts.h"
+#include "app/agent/FigureAlerts.h"
 
 #include "support/QtTestApplication.h"
 

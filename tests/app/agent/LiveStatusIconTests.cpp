@@ -1,6 +1,6 @@
-#include "app/HistoryRecorder.h"
-#include "app/LiveStatusIcon.h"
-#include "app/StatusItem.h"
+#include "app/agent/HistoryRecorder.h"
+#include "app/agent/LiveStatusIcon.h"
+#include "app/agent/StatusItem.h"
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "support/QtTestApplication.h"

@@ -1,4 +1,4 @@
-#include "app/LowSpaceReminder.h"
+#include "app/agent/LowSpaceReminder.h"
 
 #include "oslinux/dispatch/VirtualDispatcher.h"
 

@@ -2,8 +2,8 @@
 // the choice between a StatusNotifierItem host and the XEmbed tray, and
 // presses that arrive faster than the agent toggles.
 
-#include "app/AppDelegate.h"
-#include "app/StatusItem.h"
+#include "app/agent/AppDelegate.h"
+#include "app/agent/StatusItem.h"
 #include "oslinux/desktop/DBusMenu.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
 #include "support/QtTestApplication.h"

@@ -1,4 +1,4 @@
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/logging/SystemLog.h"

@@ -1,7 +1,7 @@
 // The desktop agent's usage events leave through a child of the agent's own
 // program; what reaches the server is what the agent would have posted itself.
 
-#include "app/UsageEventCourier.h"
+#include "app/agent/UsageEventCourier.h"
 
 #include "reporting/CourierMessage.h"
 #include "reporting/LoopbackServer.h"
@@ -40,7 +40,7 @@ TEST(UsageEventCourier, PostsEveryRecordOnceAsTheAgentWouldAlsoAfterAPause)
     LoopbackServer server(LoopbackServer::httpReply("HTTP/1.1 201 Created", "application/json",
                                                     R"({"objectId":"x","createdAt":"2026-01-01T00:00:00.000Z"})"));
     const vantrel::reporting::EventServerSettings settings{server.baseURL(), "appIdForTests0123456789"};
-    vantrel::UsageEventCourier courier(VANTREL_AGENT_BINARY);
+    vantrel::UsageEventCourier courier(VANTREL_EVENTS_PART);
 
     std::vector<EventParameters> sent;
     for (const std::string& info1 : std::vector<std::string>{"0", "1", std::string("a\0b\xc3\n", 5)}) {

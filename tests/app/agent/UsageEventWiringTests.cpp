@@ -1,4 +1,4 @@
-#include "app/UsageEventWiring.h"
+#include "app/agent/UsageEventWiring.h"
 
 #include "oslinux/files/OsRoot.h"
 #include "reporting/EventTime.h"
