@@ -135,3 +135,26 @@ TEST(ProgramParts, APartRefusesTheCommandsOfAnother)
         EXPECT_NE(result.output.find("this command is not carried out here"), std::string::npos) << result.output;
     }
 }
+
+TEST(ProgramParts, APartFindsTheBundleOfItsInstallation)
+{
+    // As installed: <prefix>/bin, <prefix>/share/vantrelmenu and the parts folder;
+    // without the tests' own pointer to the build's bundle.
+    const fs::path program = VANTREL_AGENT_BINARY;
+    const fs::path agentPart = VANTREL_AGENT_PART;
+    const auto bundle = program.parent_path().parent_path() / "share/vantrelmenu"; // the build's, as installed
+    TemporaryFolder root;
+    const auto partsFolder = fs::relative(agentPart.parent_path(), program.parent_path());
+    const auto copiedPart = (root.path() / "bin" / partsFolder / agentPart.filename()).lexically_normal();
+    fs::create_directories(copiedPart.parent_path());
+    fs::create_directories(root.path() / "bin");
+    fs::create_directories(root.path() / "share");
+    fs::copy_file(program, root.path() / "bin/vantrelmenu");
+    fs::copy_file(agentPart, copiedPart);
+    fs::copy(bundle, root.path() / "share/vantrelmenu", fs::copy_options::recursive);
+    const auto result = run("env -u VANTREL_BUNDLE_DIR HOME=" + quoted(root.path() / "home") +
+                            " XDG_CONFIG_HOME=" + quoted(root.path() / "home/.config") + " " +
+                            quoted(root.path() / "bin/vantrelmenu") + " ui");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("configuration: VantrelUI.plist\n"), std::string::npos) << result.output;
+}
