@@ -2,7 +2,7 @@
 // panel's own refresh work (one /proc/stat and one /proc/meminfo read), on this
 // machine's real /proc.
 
-#include "app/FigureAlerts.h"
+#include "app/agent/FigureAlerts.h"
 #include "metrics/BatteryStatus.h"
 #include "metrics/PeripheralBatteries.h"
 #include "metrics/Sensors.h"

@@ -9,7 +9,7 @@
 // VANTREL_TEST_EVENT_SERVER_* variables) and are left out without it. The program
 // exits 1 when a benchmark stopped with an error (a post the server did not create).
 
-#include "app/UsageEventWiring.h"
+#include "app/agent/UsageEventWiring.h"
 #include "oslinux/files/OsRoot.h"
 #include "oslinux/dispatch/QtDispatcher.h"
 #include "oslinux/logging/SystemLog.h"

@@ -1,7 +1,7 @@
 // The low-space reminder against a stand-in notification server that owns
 // org.freedesktop.Notifications on the test run's session bus.
 
-#include "app/LowSpaceNotification.h"
+#include "app/agent/LowSpaceNotification.h"
 #include "support/QtTestApplication.h"
 #include "support/RecordingWorkspace.h"
 

@@ -4,7 +4,7 @@
 // happened): memory readings, the release, the scan and the clean answered by
 // the test, and the panel's log lines in the same list.
 
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 #include "classic/PopupMenuViewController.h"
 #include "ui_ClassicPopupMenuView.h"
 

@@ -14,7 +14,7 @@
 #include "classic/PopupMenuViewController.h"
 #include "ui_ClassicPopupMenuView.h"
 
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 #include "oslinux/dispatch/QtDispatcher.h"
 
 #include <QAbstractButton>

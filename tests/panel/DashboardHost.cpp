@@ -8,7 +8,7 @@
 #include "panel/CardDetailPopup.h"
 #include "panel/PlinthPopupMenuViewController.h"
 
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 #include "oslinux/dispatch/QtDispatcher.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "PanelFixture.h"
 
-#include "app/UIConfigurationLoader.h"
+#include "app/agent/UIConfigurationLoader.h"
 #include "oslinux/logging/SystemLog.h"
 #include "platform/PlinthUITools/PlinthKitSettings.h"
 #include "platform/PlinthUITools/PlinthLocalization.h"

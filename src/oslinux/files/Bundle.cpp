@@ -18,6 +18,24 @@ std::filesystem::path executableFolder()
     return executable.parent_path();
 }
 
+// The installation's prefix: the front program sits in <prefix>/bin, its parts
+// in <prefix>/VANTREL_PARTS_IN_PREFIX (libexec/vantrelmenu).
+std::filesystem::path installationPrefix()
+{
+    auto folder = executableFolder();
+    const std::filesystem::path partsFolder = VANTREL_PARTS_IN_PREFIX;
+    auto prefix = folder;
+    auto part = partsFolder.end();
+    while (part != partsFolder.begin() && prefix.has_relative_path()) {
+        --part;
+        if (prefix.filename() != *part) {
+            return folder.parent_path();
+        }
+        prefix = prefix.parent_path();
+    }
+    return prefix;
+}
+
 } // namespace
 
 Bundle::Bundle(std::filesystem::path root) : root_(std::move(root)) {}
@@ -30,7 +48,7 @@ Bundle Bundle::mainBundle()
     if (auto fromEnvironment = environmentValue("VANTREL_BUNDLE_DIR")) {
         return Bundle(*fromEnvironment);
     }
-    return Bundle(executableFolder().parent_path() / "share" / "vantrelmenu");
+    return Bundle(installationPrefix() / "share" / "vantrelmenu");
 }
 
 std::optional<PlistDictionary> Bundle::infoDictionary() const
