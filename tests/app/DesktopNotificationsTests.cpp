@@ -159,6 +159,7 @@ TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndReportsEachOutcomeUnderIts
     }
 
     serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    serverBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
 }
 

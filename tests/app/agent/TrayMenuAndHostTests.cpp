@@ -273,7 +273,13 @@ public:
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportAllProperties);
     }
-    ~StandInWatcher() override { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); }
+    // Unregistered first: the connection's thread otherwise reaches for the
+    // object while the connection ends, after the object is gone.
+    ~StandInWatcher() override
+    {
+        bus_.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+    }
     StandInWatcher(const StandInWatcher&) = delete;
     StandInWatcher& operator=(const StandInWatcher&) = delete;
 
