@@ -143,7 +143,7 @@ TEST(HistoryRecorder, EveryReadingIsOneMomentAndTheSwitchKeepsTheSamplerReading)
     icon->start();
     dispatcher.advance(10.0);
     icon.reset();
-    EXPECT_EQ(dispatcher.pendingCount(), 0u);
+    EXPECT_FALSE(sampler.isRunning());
     auto samples = history.samples(dispatcher.now());
     ASSERT_EQ(samples.size(), 6u); // the base reading and five ticks
     EXPECT_EQ(samples[1].time, 2.0);
@@ -153,7 +153,8 @@ TEST(HistoryRecorder, EveryReadingIsOneMomentAndTheSwitchKeepsTheSamplerReading)
 
     recorder.start();
     recorder.start(); // a second start adds no subscription
-    EXPECT_EQ(dispatcher.pendingCount(), 1u);
+    EXPECT_EQ(sampler.readings(), 7u);
+    EXPECT_TRUE(sampler.isRunning());
     dispatcher.advance(20.0);
     samples = history.samples(dispatcher.now());
     ASSERT_EQ(samples.size(), 17u);

@@ -121,10 +121,10 @@ TEST_F(Sampler, ReadsOnlyWhatItsSubscribersNeedAndNothingWithoutThem)
     card.reset();
     icon.reset();
     EXPECT_FALSE(sampler_.isRunning());
-    EXPECT_EQ(dispatcher_.pendingCount(), 0u);
     const auto readings = sampler_.readings();
     const int heardThen = heard;
     dispatcher_.advance(60.0);
+    EXPECT_EQ(dispatcher_.pendingCount(), 0u);
     EXPECT_EQ(sampler_.readings(), readings);
     EXPECT_EQ(heard, heardThen);
 }

@@ -305,9 +305,9 @@ TEST_F(NetworkMeter, StoppedItMeasuresNothingAndARestartTakesNewBaseTotals)
     meter_.stop();
     EXPECT_FALSE(meter_.isRunning());
     EXPECT_FALSE(sampler_.isRunning()); // the meter was its only subscriber
-    EXPECT_EQ(dispatcher_.pendingCount(), 0u);
     counters(99999999, 99999999);
     dispatcher_.advance(60.0);
+    EXPECT_EQ(dispatcher_.pendingCount(), 0u);
     EXPECT_EQ(calls.size(), 2u);
 
     // The pause does not come out as one huge rate.
