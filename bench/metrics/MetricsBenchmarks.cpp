@@ -109,7 +109,8 @@ void OneTickReading(benchmark::State& state)
 {
     using vantrel::metrics::Need;
     vantrel::metrics::FigureReader reader([] { return vantrel::dispatch::bootClockSeconds(); });
-    const Need needs = Need::cpuLoad | Need::memory | Need::network | (state.range(0) ? Need::coreLoads : Need::nothing);
+    const Need needs =
+        Need::cpuLoad | Need::memory | Need::network | (state.range(0) ? Need::coreLoads : Need::nothing);
     for (auto _ : state) {
         auto reading = reader.read(needs);
         benchmark::DoNotOptimize(reading.cpuLoad);

@@ -18,8 +18,8 @@
 namespace vantrel {
 DesktopAdditions::DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
                                    figures::FigureHistory& history, metrics::LiveSampler& sampler)
-    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)),
-      sampler_(sampler), notifications_(std::make_unique<os::DesktopNotifications>()),
+    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)), sampler_(sampler),
+      notifications_(std::make_unique<os::DesktopNotifications>()),
       historyRecorder_(std::make_unique<HistoryRecorder>(history, sampler))
 {
     settingsObserver_ = std::make_unique<os::DistributedNotificationObserver>(

@@ -85,7 +85,8 @@ void FigureReader::readInto(LiveReading& reading, Need needs)
             reading.downloadRate = rate(bytes->receivedGrowth, seconds);
             reading.uploadRate = rate(bytes->sentGrowth, seconds);
             for (const auto& growth : bytes->interfaces) {
-                reading.interfaces.push_back({growth.name, growth.measured ? rate(growth.receivedGrowth, seconds) : kNaN,
+                reading.interfaces.push_back({growth.name,
+                                              growth.measured ? rate(growth.receivedGrowth, seconds) : kNaN,
                                               growth.measured ? rate(growth.sentGrowth, seconds) : kNaN});
             }
         }
@@ -110,10 +111,7 @@ LiveSampler& LiveSampler::shared()
     return sampler;
 }
 
-LiveSampler::LiveSampler(Clock clock)
-    : clock_(clock ? std::move(clock) : Clock(dispatcherSeconds)), reader_(clock_)
-{
-}
+LiveSampler::LiveSampler(Clock clock) : clock_(clock ? std::move(clock) : Clock(dispatcherSeconds)), reader_(clock_) {}
 
 LiveSampler::~LiveSampler()
 {

@@ -14,8 +14,8 @@ void DashboardFigureSource::startRefresh(std::function<void()> refresh, bool now
     if (now) {
         refresh();
     }
-    timer_ = dispatch::current().scheduledTimer(
-        metrics::LiveSampler::interval, true, [refresh = std::move(refresh)](dispatch::Timer&) { refresh(); });
+    timer_ = dispatch::current().scheduledTimer(metrics::LiveSampler::interval, true,
+                                                [refresh = std::move(refresh)](dispatch::Timer&) { refresh(); });
 }
 
 void DashboardFigureSource::stopRefresh()

@@ -108,8 +108,8 @@ void PlinthPopupMenuViewController::viewWillAppear()
     services_.figures->startRefresh(refresh(), true);
     LastFigureTexts* texts = services_.lastFigureTexts;
     services_.figures->startNetworkMonitor(
-        [self = self_.handle(), texts](double, const std::optional<std::string>& downloadText,
-                                       double, const std::optional<std::string>& uploadText) {
+        [self = self_.handle(), texts](double, const std::optional<std::string>& downloadText, double,
+                                       const std::optional<std::string>& uploadText) {
             const std::string download = downloadText.value_or(std::string(figures::kInitialRateText));
             const std::string upload = uploadText.value_or(std::string(figures::kInitialRateText));
             texts->setNetworkTexts(download, upload);

@@ -111,7 +111,8 @@ TEST_F(Sampler, ReadsOnlyWhatItsSubscribersNeedAndNothingWithoutThem)
     EXPECT_TRUE(last.coreLoads.empty());
 
     // Each processor's load, by the machine's busy/idle rule, once a card asks.
-    auto card = sampler_.subscribe(Need::coreLoads, [](const LiveReading&) {}, true);
+    auto card = sampler_.subscribe(
+        Need::coreLoads, [](const LiveReading&) {}, true);
     root_.write("proc/stat", stat(10 + 25, 90 + 75, 50 + 100, 50));
     dispatcher_.advance(LiveSampler::interval);
     EXPECT_EQ(last.coreLoads, (std::vector<double>{25.0, 100.0}));
