@@ -5,7 +5,7 @@
 //
 //   build/bin/metrics_benchmarks --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "metrics/GSNetworkSpeed.h"
+#include "metrics/LiveSampler.h"
 #include "metrics/System.h"
 #include "oslinux/kernel/DefaultRoutes.h"
 
@@ -103,14 +103,20 @@ void LeanestCpuAndMemoryReadFloor(benchmark::State& state)
 }
 BENCHMARK(LeanestCpuAndMemoryReadFloor);
 
-void CheckNetworkSpeed(benchmark::State& state)
+// One tick of the agent's sampler with the panel open (CPU load, memory, the
+// network rates), and with a CPU card's details shown (each processor too).
+void OneTickReading(benchmark::State& state)
 {
-    auto& meter = vantrel::metrics::GSNetworkSpeed::shareNetworkSpeed();
+    using vantrel::metrics::Need;
+    vantrel::metrics::FigureReader reader([] { return vantrel::dispatch::bootClockSeconds(); });
+    const Need needs =
+        Need::cpuLoad | Need::memory | Need::network | (state.range(0) ? Need::coreLoads : Need::nothing);
     for (auto _ : state) {
-        meter.checkNetworkSpeed();
+        auto reading = reader.read(needs);
+        benchmark::DoNotOptimize(reading.cpuLoad);
     }
 }
-BENCHMARK(CheckNetworkSpeed);
+BENCHMARK(OneTickReading)->Arg(0)->Arg(1);
 
 // Which interfaces carry the default route, as each network reading asks.
 void DefaultRouteInterfaces(benchmark::State& state)

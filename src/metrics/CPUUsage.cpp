@@ -42,4 +42,9 @@ CPUUsage cpuUsageBetween(const os::CpuTimes& previous, const os::CpuTimes& curre
     return {system / total * 100.0, user / total * 100.0, idle / total * 100.0, nice / total * 100.0};
 }
 
+double cpuLoad(const CPUUsage& usage)
+{
+    return usage.user + usage.system + usage.nice;
+}
+
 } // namespace vantrel::metrics

@@ -31,4 +31,10 @@ CPUUsage cpuUsageBetween(const os::CpuTimes& previous, const os::CpuTimes& curre
 // All four NaN: no reading.
 CPUUsage unknownCPUUsage();
 
+// The share of one interval that the processors were busy: user, system and
+// nice. Work started with nice (compilers, indexers, distributed computing) keeps
+// the cores as busy as any other, and a machine full of it is not idle. The one
+// busy/idle rule for the whole machine and for each processor alike.
+double cpuLoad(const CPUUsage& usage);
+
 } // namespace vantrel::metrics

@@ -2,86 +2,63 @@
 
 #include "oslinux/text/ByteCountFormatter.h"
 
+#include <cmath>
 #include <memory>
 
 namespace vantrel::metrics {
 
+std::string rateText(double bytesPerSecond)
+{
+    return std::isfinite(bytesPerSecond) ? GSNetworkSpeed::stringWithbytes(bytesPerSecond) + "/s"
+                                         : std::string(kInitialRateText);
+}
+
 GSNetworkSpeed& GSNetworkSpeed::shareNetworkSpeed()
 {
-    // Never released: a timer may still be held at exit, after the run loop is gone.
-    static GSNetworkSpeed& meter = *std::make_unique<GSNetworkSpeed>().release();
+    // Never released, as the sampler it listens to.
+    static GSNetworkSpeed& meter = *std::make_unique<GSNetworkSpeed>(LiveSampler::shared()).release();
     return meter;
 }
 
-GSNetworkSpeed::~GSNetworkSpeed()
-{
-    // The timer's block points at this meter.
-    if (_timer) {
-        _timer->invalidate();
-    }
-}
+GSNetworkSpeed::GSNetworkSpeed(LiveSampler& sampler) : sampler_(sampler) {}
 
 void GSNetworkSpeed::startMonitor(Handler handler)
 {
     _block = std::move(handler);
-    startTimer(3.0);
+    start();
 }
 
 void GSNetworkSpeed::start()
 {
-    startTimer(2.0);
-}
-
-void GSNetworkSpeed::startTimer(double interval)
-{
-    if (_timer && _timer->isValid()) {
+    if (subscription_) {
         return;
     }
-    interval_ = interval;
-    _timer = dispatch::current().scheduledTimer(interval, true, [this](dispatch::Timer&) { checkNetworkSpeed(); });
-    _timer->fire();
+    subscription_ = sampler_.subscribe(
+        Need::network, [this](const LiveReading& reading) { checkNetworkSpeed(reading); }, true);
 }
 
 void GSNetworkSpeed::stop()
 {
-    if (!_timer || !_timer->isValid()) {
-        return;
-    }
-    _timer->invalidate();
-    _timer.reset();
-    _iBytes = 0.0;
-    _oBytes = 0.0;
-    totals_.rebase();
+    subscription_.reset();
 }
 
-void GSNetworkSpeed::checkNetworkSpeed()
+void GSNetworkSpeed::checkNetworkSpeed(const LiveReading& reading)
 {
-    const auto read = totals_.read();
-    if (!read) {
+    if (!has(reading.taken, Need::network)) {
         return;
     }
-    const ByteReading& reading = *read;
-    const double now = dispatch::current().monotonicSeconds();
-    // Two measurements at one instant (a manual fire beside the timer's) have no
-    // elapsed time to divide by: the nominal interval stands in for it.
-    const double nominal = _timer ? _timer->timeInterval() : interval_;
-    const double interval = now > measuredAt_ ? now - measuredAt_ : nominal;
-    measuredAt_ = now;
-
+    // A reading that only took the base totals (the first, or one whose counters
+    // could not be read) has no rate: the texts stay as they were.
     double downloadRate = 0.0;
-    if (_iBytes != 0.0) {
-        downloadRate = reading.receivedGrowth / interval;
-        _downloadNetworkSpeed = stringWithbytes(downloadRate) + "/s";
+    if (std::isfinite(reading.downloadRate)) {
+        downloadRate = reading.downloadRate;
+        _downloadNetworkSpeed = rateText(downloadRate);
     }
-    _iBytes = reading.receivedSum;
-
     double uploadRate = 0.0;
-    if (_oBytes != 0.0) {
-        uploadRate = reading.sentGrowth / interval;
-        _uploadNetworkSpeed = stringWithbytes(uploadRate) + "/s";
+    if (std::isfinite(reading.uploadRate)) {
+        uploadRate = reading.uploadRate;
+        _uploadNetworkSpeed = rateText(uploadRate);
     }
-    _oBytes = reading.sentSum;
-
     if (_block) {
         _block(downloadRate, _downloadNetworkSpeed, uploadRate, _uploadNetworkSpeed);
     }

@@ -1,22 +1,26 @@
 #pragma once
-// The network throughput meter: while running, it adds up the byte counters of
-// the interfaces that carry the machine's traffic with the world at a fixed
-// interval, turns the growth into download and upload rates and texts
-// ("12.5 KB/s") and hands all four to a handler.
-// A rate is the growth over the time that really passed since the previous
-// measurement (the dispatcher's monotonic clock), not over the timer's interval:
-// a tick that runs late on a busy main thread covers more than one interval.
+// The network throughput meter: while running, it takes the download and upload
+// rates of the interfaces that carry the machine's traffic with the world from
+// each of the agent's readings, turns them into texts ("12.5 KB/s") and hands all
+// four to a handler. A rate is the growth over the time that really passed since
+// the previous reading (the dispatcher's monotonic clock), so a tick that runs
+// late on a busy main thread still shows a true rate.
 
-#include "metrics/NetworkTotals.h"
-#include "oslinux/dispatch/Dispatch.h"
+#include "metrics/LiveSampler.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vantrel::metrics {
+
+// What a rate says before its first measurement.
+inline constexpr std::string_view kInitialRateText = "0 KB/s";
+
+// The one text of a rate in bytes per second: stringWithbytes followed by "/s"
+// ("12.5 KB/s", "0.0 B/s"); kInitialRateText for a rate not measured (NaN).
+std::string rateText(double bytesPerSecond);
 
 class GSNetworkSpeed {
 public:
@@ -25,47 +29,40 @@ public:
     using Handler = std::function<void(double downloadRate, const std::optional<std::string>& downloadText,
                                        double uploadRate, const std::optional<std::string>& uploadText)>;
 
-    // The process's meter, made on first use: the one the panels share.
+    // The process's meter, on the agent's sampler, made on first use: the one the panels share.
     static GSNetworkSpeed& shareNetworkSpeed();
 
-    // A meter of its own (a test, a second view); it stops its timer when it goes.
-    GSNetworkSpeed() = default;
-    ~GSNetworkSpeed();
+    // A meter of its own (a test, a second view); it ends its subscription when it goes.
+    explicit GSNetworkSpeed(LiveSampler& sampler);
     GSNetworkSpeed(const GSNetworkSpeed&) = delete;
     GSNetworkSpeed& operator=(const GSNetworkSpeed&) = delete;
 
-    // Keeps handler (replacing any earlier one). When not running, starts a
-    // repeating 3-second timer and measures at once; when running, only the handler changes.
+    // Keeps handler (replacing any earlier one). When not running, subscribes to
+    // the sampler's network readings and measures at once (the first measurement
+    // only takes the base totals); when running, only the handler changes.
     void startMonitor(Handler handler);
-    // As startMonitor, every 2 seconds, keeping the handler.
+    // As startMonitor, keeping the handler.
     void start();
-    // Stops the timer; texts and handler stay. The next run's first measurement
+    // Stops measuring; texts and handler stay. The next run's first measurement
     // only takes new base totals, so the pause never shows up as one huge rate.
     void stop();
 
-    // One measurement (the timer's work).
-    void checkNetworkSpeed();
+    // One measurement from a reading (what each tick hands the meter).
+    void checkNetworkSpeed(const LiveReading& reading);
 
     // A rate in binary units: "%.1f B", "%.1f KB", "%.1f MB", "%.1f GB" (1024 steps).
     static std::string stringWithbytes(double bytes);
 
     const std::optional<std::string>& downloadNetworkSpeed() const { return _downloadNetworkSpeed; }
     const std::optional<std::string>& uploadNetworkSpeed() const { return _uploadNetworkSpeed; }
-    bool isRunning() const { return _timer != nullptr; }
+    bool isRunning() const { return static_cast<bool>(subscription_); }
 
 private:
-    void startTimer(double interval);
-
-    double _iBytes = 0.0; // received sum at the previous measurement; 0 until there is one
-    double _oBytes = 0.0;
+    LiveSampler& sampler_;
     std::optional<std::string> _downloadNetworkSpeed;
     std::optional<std::string> _uploadNetworkSpeed;
-    std::shared_ptr<dispatch::Timer> _timer;
     Handler _block;
-
-    double interval_ = 3.0;
-    double measuredAt_ = 0.0; // monotonic seconds of the previous measurement
-    NetworkTotals totals_;
+    LiveSampler::Subscription subscription_;
 };
 
 } // namespace vantrel::metrics

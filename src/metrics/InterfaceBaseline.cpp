@@ -47,10 +47,15 @@ ByteReading InterfaceBaseline::update(const std::vector<os::InterfaceEntry>& ent
         const os::if_data& data = *entry->ifa_data;
         reading.receivedSum += static_cast<double>(data.ifi_ibytes);
         reading.sentSum += static_cast<double>(data.ifi_obytes);
+        InterfaceGrowth growth{entry->ifa_name};
         if (const auto found = previous_.find(entry->ifa_name); found != previous_.end()) {
-            reading.receivedGrowth += static_cast<double>(counterGrowth(found->second.ifi_ibytes, data.ifi_ibytes));
-            reading.sentGrowth += static_cast<double>(counterGrowth(found->second.ifi_obytes, data.ifi_obytes));
+            growth.measured = true;
+            growth.receivedGrowth = static_cast<double>(counterGrowth(found->second.ifi_ibytes, data.ifi_ibytes));
+            growth.sentGrowth = static_cast<double>(counterGrowth(found->second.ifi_obytes, data.ifi_obytes));
+            reading.receivedGrowth += growth.receivedGrowth;
+            reading.sentGrowth += growth.sentGrowth;
         }
+        reading.interfaces.push_back(std::move(growth));
         current.emplace(entry->ifa_name, data);
     }
     previous_ = std::move(current);

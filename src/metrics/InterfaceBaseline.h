@@ -30,11 +30,21 @@ std::vector<const os::InterfaceEntry*> countedInterfaces(const std::vector<os::I
 // under the same name) and moved 0 bytes.
 std::uint64_t counterGrowth(std::uint64_t previous, std::uint64_t current);
 
+// One counted interface's bytes since the previous reading; not measured when
+// the interface was not counted then.
+struct InterfaceGrowth {
+    std::string name;
+    bool measured = false;
+    double receivedGrowth = 0.0;
+    double sentGrowth = 0.0;
+};
+
 struct ByteReading {
     double receivedSum = 0.0; // the counted interfaces' counters added up
     double sentSum = 0.0;
     double receivedGrowth = 0.0; // bytes since the previous reading
     double sentGrowth = 0.0;
+    std::vector<InterfaceGrowth> interfaces; // the counted ones, in the kernel's order
 };
 
 class InterfaceBaseline {

@@ -31,7 +31,7 @@ QString localized(const char* key)
 
 QString percentText(double percent)
 {
-    return QString::fromStdString(figures::detailPercentText(percent));
+    return QString::fromStdString(figures::percentText(percent));
 }
 
 QString bytesText(std::int64_t bytes)
@@ -41,7 +41,7 @@ QString bytesText(std::int64_t bytes)
 
 QString rateText(double rate)
 {
-    return QString::fromStdString(figures::detailRateText(rate));
+    return QString::fromStdString(figures::rateText(rate));
 }
 
 // One thin bar per processor, its height the processor's load.
@@ -327,8 +327,8 @@ struct CardDetailPopup::Reading {
 };
 
 CardDetailPopup::CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards,
-                                 const figures::FigureHistory* history)
-    : panel_(panel), cards_(cards), history_(history)
+                                 const figures::FigureHistory* history, metrics::LiveSampler* sampler)
+    : panel_(panel), cards_(cards), history_(history), sampler_(sampler ? *sampler : metrics::LiveSampler::shared())
 {
     const QString names[] = {QStringLiteral("CPU"), QStringLiteral("Network"), QStringLiteral("Storage"),
                              QStringLiteral("RAM")};
@@ -412,7 +412,6 @@ void CardDetailPopup::show(figures::Card card)
     if (shown_ == card) {
         return;
     }
-    const bool wasShown = shown_.has_value();
     shown_ = card;
     title_->setText(cardDetailTitle(card));
     coreBars_->setVisible(card == figures::Card::cpu);
@@ -424,20 +423,15 @@ void CardDetailPopup::show(figures::Card card)
     // A fresh sampler: an interval that began before this showing would mix in
     // a time nobody looked at.
     reading_ = std::make_shared<Reading>();
-    read();
-    if (!wasShown) {
-        timer_ = dispatch::current().scheduledTimer(refreshInterval, true, [this](dispatch::Timer&) { read(); });
-    }
+    subscription_ = sampler_.subscribe(
+        figures::readingNeeds(card), [this](const metrics::LiveReading& reading) { read(reading); }, true);
     place();
     window_->show();
 }
 
 void CardDetailPopup::hide()
 {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
+    subscription_.reset();
     reading_.reset();
     shown_.reset();
     if (window_) {
@@ -445,13 +439,24 @@ void CardDetailPopup::hide()
     }
 }
 
-void CardDetailPopup::read()
+void CardDetailPopup::read(const metrics::LiveReading& shared)
 {
-    if (!shown_ || !reading_ || reading_->outstanding) {
+    if (!shown_ || !reading_) {
+        return;
+    }
+    const figures::Card card = *shown_;
+    // The agent's reading holds the processors' loads and all the network card shows.
+    latest_ = shared;
+    if (card == figures::Card::network) {
+        figures::CardDetails details;
+        figures::takeReading(latest_, details);
+        display(card, details);
+        return;
+    }
+    if (reading_->outstanding) {
         return;
     }
     reading_->outstanding = true;
-    const figures::Card card = *shown_;
     QPointer<QWidget> alive(window_.get());
     dispatch::current().asyncGlobal([this, alive, card, weak = std::weak_ptr<Reading>(reading_)] {
         const auto reading = weak.lock();
@@ -464,13 +469,14 @@ void CardDetailPopup::read()
             reading->sampler.sample(card, reading->details);
             details = reading->details;
         }
-        dispatch::current().asyncMain([this, alive, card, weak, details = std::move(details)] {
+        dispatch::current().asyncMain([this, alive, card, weak, details = std::move(details)]() mutable {
             const auto still = weak.lock();
             // A popup hidden, moved to another card or gone since takes nothing.
             if (!still || !alive || still != reading_ || shown_ != card) {
                 return;
             }
             still->outstanding = false;
+            figures::takeReading(latest_, details);
             display(card, details);
         });
     });

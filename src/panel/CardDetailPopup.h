@@ -6,6 +6,7 @@
 
 #include "metrics/figures/CardDetails.h"
 
+#include "metrics/LiveSampler.h"
 #include "metrics/figures/FigureHistory.h"
 
 #include "oslinux/dispatch/Dispatch.h"
@@ -37,13 +38,15 @@ QString peripheralBatteryText(const metrics::PeripheralBattery& battery);
 
 class CardDetailPopup : public QObject {
 public:
-    static constexpr double refreshInterval = 2.0;
+    static constexpr double refreshInterval = metrics::LiveSampler::interval;
 
     // cards: the CPU, network, storage and RAM cards, in that order. They become
     // reachable with Tab and name themselves to assistive technology. With a
     // history, the CPU, network and RAM details draw their last ten minutes.
+    // The details refresh at each tick of sampler (the agent's by default), which
+    // also reads the processors' loads and the interfaces' rates for them.
     CardDetailPopup(QWidget& panel, const std::array<QWidget*, 4>& cards,
-                    const figures::FigureHistory* history = nullptr);
+                    const figures::FigureHistory* history = nullptr, metrics::LiveSampler* sampler = nullptr);
     ~CardDetailPopup() override;
 
     void show(figures::Card card);
@@ -57,7 +60,7 @@ protected:
 
 private:
     struct Reading;
-    void read();
+    void read(const metrics::LiveReading& reading);
     void display(figures::Card card, const figures::CardDetails& details);
     void place();
     void drawHistory(figures::Card card);
@@ -71,7 +74,9 @@ private:
     HistoryGraph* historyGraph_ = nullptr;
     QLabel* text_ = nullptr;
     std::optional<figures::Card> shown_;
-    std::shared_ptr<dispatch::Timer> timer_;
+    metrics::LiveSampler& sampler_;
+    metrics::LiveSampler::Subscription subscription_;
+    metrics::LiveReading latest_;
     std::shared_ptr<Reading> reading_;
 };
 

@@ -1,4 +1,4 @@
-// The dashboard's readings from the figures sampler, and the shared network meter.
+// The dashboard's readings from the agent's sampler, and the shared network meter.
 
 #include "panel/DashboardFigureSource.h"
 
@@ -7,12 +7,44 @@
 #include <optional>
 
 namespace vantrel::panel {
+
+void DashboardFigureSource::startRefresh(std::function<void()> refresh, bool now)
+{
+    stopRefresh();
+    if (now) {
+        refresh();
+    }
+    timer_ = dispatch::current().scheduledTimer(metrics::LiveSampler::interval, true,
+                                                [refresh = std::move(refresh)](dispatch::Timer&) { refresh(); });
+}
+
+void DashboardFigureSource::stopRefresh()
+{
+    if (timer_) {
+        timer_->invalidate();
+        timer_.reset();
+    }
+}
+
 namespace {
 
 class LiveFigureSource final : public DashboardFigureSource {
 public:
-    double sampleCPULoad() override { return sampler_.sampleCPULoad(); }
-    metrics::MemoryFigures memoryStatistics() override { return sampler_.sampleMemory(); }
+    void startRefresh(std::function<void()> refresh, bool now) override
+    {
+        subscription_ = metrics::LiveSampler::shared().subscribe(
+            metrics::Need::cpuLoad | metrics::Need::memory,
+            [this, refresh = std::move(refresh)](const metrics::LiveReading& reading) {
+                reading_ = reading;
+                refresh();
+            },
+            now);
+    }
+    void stopRefresh() override { subscription_.reset(); }
+    bool isRefreshing() const override { return static_cast<bool>(subscription_); }
+
+    double sampleCPULoad() override { return reading_.cpuLoad; }
+    metrics::MemoryFigures memoryStatistics() override { return reading_.memory; }
     double memoryTotalGigabytes() override { return sampler_.memoryTotalGigabytes(); }
 
     std::optional<StorageReading> readStorage() override
@@ -40,6 +72,8 @@ public:
 
 private:
     figures::FiguresSampler sampler_;
+    metrics::LiveReading reading_ = metrics::emptyReading(0.0);
+    metrics::LiveSampler::Subscription subscription_;
 };
 
 } // namespace

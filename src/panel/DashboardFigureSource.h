@@ -4,6 +4,9 @@
 
 #include "metrics/GSNetworkSpeed.h"
 #include "metrics/MemoryFigures.h"
+#include "oslinux/dispatch/Dispatch.h"
+
+#include <functional>
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +26,16 @@ class DashboardFigureSource {
 public:
     virtual ~DashboardFigureSource() = default;
 
-    // CPU load since the previous call (the figures model's busy percent); the
-    // first call covers the time since boot. NaN when no tick was counted.
+    // The refresh's heartbeat: refresh at every tick (every 2 s), and once at
+    // once when now says so; a second start replaces the first. By default a
+    // timer of the dashboard's own; the machine's source follows the agent's sampler.
+    virtual void startRefresh(std::function<void()> refresh, bool now);
+    virtual void stopRefresh();
+    virtual bool isRefreshing() const { return timer_ && timer_->isValid(); }
+
+    // CPU load of the latest tick (the figures model's busy percent): over the
+    // time since the previous reading, the very first since boot. NaN when no
+    // tick was counted.
     virtual double sampleCPULoad() = 0;
     virtual metrics::MemoryFigures memoryStatistics() = 0;
     // The memory the total label names, in gigabytes; NaN when unknown.
@@ -40,11 +51,14 @@ public:
     // The shared network meter: start measuring into handler, and stop.
     virtual void startNetworkMonitor(metrics::GSNetworkSpeed::Handler handler) = 0;
     virtual void stopNetworkMonitor() = 0;
+
+private:
+    std::shared_ptr<dispatch::Timer> timer_;
 };
 
-// The machine's readings: a figures sampler of the dashboard's own (CPU, memory,
-// the volume holding the home folder, the CPU package sensor) and the shared
-// GSNetworkSpeed.
+// The machine's readings: the agent's sampler for CPU load and memory, the
+// shared GSNetworkSpeed on the same sampler, and a figures sampler of the
+// dashboard's own for the volume holding the home folder and the CPU package sensor.
 std::unique_ptr<DashboardFigureSource> makeLiveFigureSource();
 
 } // namespace vantrel::panel

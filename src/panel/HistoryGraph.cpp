@@ -113,9 +113,9 @@ QString HistoryGraph::valueText(double value) const
 {
     switch (scale_) {
     case HistoryScale::percent:
-        return QString::fromStdString(figures::detailPercentText(value));
+        return QString::fromStdString(figures::percentText(value));
     case HistoryScale::rate:
-        return QString::fromStdString(figures::detailRateText(value));
+        return QString::fromStdString(figures::rateText(value));
     case HistoryScale::bytes:
         return QString::fromStdString(os::NSByteCountFormatter().stringFromByteCount(static_cast<std::int64_t>(value)));
     }

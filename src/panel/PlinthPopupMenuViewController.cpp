@@ -78,9 +78,7 @@ PlinthPopupMenuViewController::PlinthPopupMenuViewController(PopupMenuServices s
 
 PlinthPopupMenuViewController::~PlinthPopupMenuViewController()
 {
-    if (timer_) {
-        timer_->invalidate();
-    }
+    services_.figures->stopRefresh();
 }
 
 std::unique_ptr<QWidget> PlinthPopupMenuViewController::loadView()
@@ -105,24 +103,23 @@ void PlinthPopupMenuViewController::viewWillAppear()
     attachedMenu_ = &preferenceMenu_;
     build();
 
-    getSystemInfo();
+    // The refresh at once, from the latest tick's reading where the agent's
+    // heartbeat already runs.
+    services_.figures->startRefresh(refresh(), true);
     LastFigureTexts* texts = services_.lastFigureTexts;
-    networkBaseTaken_ = false;
     services_.figures->startNetworkMonitor(
-        [self = self_.handle(), texts](double downloadRate, const std::optional<std::string>& downloadText,
-                                       double uploadRate, const std::optional<std::string>& uploadText) {
+        [self = self_.handle(), texts](double, const std::optional<std::string>& downloadText, double,
+                                       const std::optional<std::string>& uploadText) {
             const std::string download = downloadText.value_or(std::string(figures::kInitialRateText));
             const std::string upload = uploadText.value_or(std::string(figures::kInitialRateText));
             texts->setNetworkTexts(download, upload);
-            dispatch::current().asyncMain([self, download, upload, downloadRate, uploadRate] {
+            dispatch::current().asyncMain([self, download, upload] {
                 if (PlinthPopupMenuViewController* controller = self.lock()) {
                     controller->networkSpeedChanged(download, upload);
-                    controller->recordNetworkRates(downloadRate, uploadRate);
                 }
             });
         });
     appeared_ = true;
-    scheduleRefreshTimer();
 
     services_.reportUsageEvent(reporting::kOpenEvent, "", "");
 }
@@ -135,9 +132,7 @@ void PlinthPopupMenuViewController::viewWillDisappear()
         cardDetailPopup_->hide();
     }
     services_.figures->stopNetworkMonitor();
-    if (timer_) {
-        timer_->invalidate();
-    }
+    services_.figures->stopRefresh();
 }
 
 void PlinthPopupMenuViewController::build()
@@ -202,9 +197,7 @@ void PlinthPopupMenuViewController::getSystemInfo()
     LastFigureTexts& texts = *services_.lastFigureTexts;
     DashboardFigureSource& source = *services_.figures;
 
-    auto sample = figures::emptySample(0.0);
-    sample.cpuLoad = source.sampleCPULoad();
-    if (const auto load = figures::panelCPULoadText(sample.cpuLoad)) {
+    if (const auto load = figures::panelCPULoadText(source.sampleCPULoad())) {
         texts.setCpuLoadText(*load);
         setFigure(*ui.cpuLoadValueLabel, *load);
     }
@@ -218,12 +211,6 @@ void PlinthPopupMenuViewController::getSystemInfo()
         const std::string text = figures::usedMemoryText(used);
         texts.setRamText(text);
         setFigure(*ui.ramValueLabel, text);
-        sample.usedMemoryBytes = used * 1073741824.0;
-    }
-    // The refresh at appearing covers the time since the previous one, perhaps
-    // hours: only the timer's ticks are the last 2 s.
-    if (services_.history && appeared_) {
-        services_.history->recordNow(sample);
     }
     const auto celsius = source.cpuTemperature();
     const std::string temperature = celsius || source.hasCpuTemperatureSensor()
@@ -240,39 +227,23 @@ void PlinthPopupMenuViewController::networkSpeedChanged(const std::optional<std:
     setFigure(*ui_->upValueLabel, figures::rateTextOrInitial(uploadText));
 }
 
-void PlinthPopupMenuViewController::recordNetworkRates(double downloadRate, double uploadRate)
+std::function<void()> PlinthPopupMenuViewController::refresh()
 {
-    if (!networkBaseTaken_) {
-        networkBaseTaken_ = true;
-        return;
-    }
-    if (services_.history && appeared_) {
-        auto sample = figures::emptySample(0.0);
-        sample.downloadRate = downloadRate;
-        sample.uploadRate = uploadRate;
-        services_.history->recordNow(sample);
-    }
+    return self_.guarded([](PlinthPopupMenuViewController& controller) { controller.getSystemInfo(); });
 }
 
 void PlinthPopupMenuViewController::scheduleRefreshTimer()
 {
-    // One refresh timer at most: a release that ends after the panel reopened
-    // must not leave a second one running.
-    if (timer_) {
-        timer_->invalidate();
-    }
-    timer_ = dispatch::current().scheduledTimer(
-        kRefreshInterval, true,
-        self_.guarded([](PlinthPopupMenuViewController& controller, dispatch::Timer&) { controller.getSystemInfo(); }));
+    // One refresh at most: a release that ends after the panel reopened must
+    // not leave a second one running (a new start replaces the old).
+    services_.figures->startRefresh(refresh(), false);
 }
 
 void PlinthPopupMenuViewController::releaseRamButtonAction(QAbstractButton& sender)
 {
     services_.reportUsageEvent(reporting::kCleanRamEvent, "", "");
     sender.setEnabled(false);
-    if (timer_) {
-        timer_->invalidate();
-    }
+    services_.figures->stopRefresh();
     setStyledText(*ui_->ramValueLabel, QStringLiteral("..."), kValueStyle);
 
     QPointer<QAbstractButton> button(&sender);

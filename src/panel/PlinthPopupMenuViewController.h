@@ -74,7 +74,7 @@ public:
     // The outlets of "PopupMenuView"; valid once view() has been asked for.
     const Ui::PopupMenuView& outlets() const { return *ui_; }
     QMenu& preferenceMenu() { return preferenceMenu_; }
-    bool isRefreshTimerRunning() const { return timer_ && timer_->isValid(); }
+    bool isRefreshTimerRunning() const { return services_.figures->isRefreshing(); }
     // The popup that hovering or focusing a card shows; made with the view.
     CardDetailPopup* cardDetailPopup() const { return cardDetailPopup_.get(); }
 
@@ -89,18 +89,15 @@ private:
     void scheduleRefreshTimer();
     void networkSpeedChanged(const std::optional<std::string>& downloadText,
                              const std::optional<std::string>& uploadText);
-    void recordNetworkRates(double downloadRate, double uploadRate);
+    std::function<void()> refresh();
 
     PopupMenuServices services_;
     std::unique_ptr<Ui::PopupMenuView> ui_;
     QMenu preferenceMenu_;
     QMenu* attachedMenu_ = nullptr; // the preference button's menu, from the first appearing on
     bool appeared_ = false;
-    std::shared_ptr<dispatch::Timer> timer_;
     std::optional<StorageReading> disk_;
     std::unique_ptr<CardDetailPopup> cardDetailPopup_;
-    // The meter's first measurement after each appearing only sets its base.
-    bool networkBaseTaken_ = false;
     // Last, so that blocks stop finding the controller before any member goes.
     plinth::WeakSelf<PlinthPopupMenuViewController> self_{*this};
 };

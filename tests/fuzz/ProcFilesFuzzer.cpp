@@ -44,6 +44,10 @@ void cpuTimes(std::string_view contents)
     if (vantrel::os::parseCpuTimes(contents)) {
         check(contents.starts_with("cpu "));
     }
+    vantrel::os::StatTimes times;
+    vantrel::os::parseStatTimes(contents, true, times);
+    check(times.total.has_value() == vantrel::os::parseCpuTimes(contents).has_value());
+    check(times.cores.size() <= contents.size() / 8);
 }
 
 void bootTime(std::string_view contents)

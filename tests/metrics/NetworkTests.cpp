@@ -17,6 +17,7 @@
 #include <vector>
 
 using vantrel::metrics::GSNetworkSpeed;
+using vantrel::metrics::LiveSampler;
 using vantrel::os::InterfaceEntry;
 
 namespace {
@@ -197,7 +198,8 @@ TEST(NetworkTotals, CountTheInterfacesCarryingADefaultRouteOnce)
 
 namespace {
 
-// One meter of its own per test, over a fixture /proc/net/dev, on a virtual clock.
+// One meter of its own per test, on a sampler of its own, over a fixture
+// /proc/net/dev, on a virtual clock.
 class NetworkMeter : public ::testing::Test {
 protected:
     NetworkMeter()
@@ -221,7 +223,8 @@ protected:
     vantrel::os::ScopedRoots roots_{{.system = root_.path()}};
     vantrel::dispatch::VirtualDispatcher dispatcher_;
     vantrel::dispatch::ScopedDispatcher installed_{dispatcher_};
-    GSNetworkSpeed meter_;
+    LiveSampler sampler_;
+    GSNetworkSpeed meter_{sampler_};
 };
 
 } // namespace
@@ -245,9 +248,9 @@ TEST_F(NetworkMeter, GrowthOverTheIntervalBecomesRatesAndTexts)
 {
     std::vector<MeterCall> calls;
     meter_.startMonitor(recordInto(calls));
-    // 3072 more bytes in 3 seconds; loopback traffic is not counted.
-    counters(13072, 20000, 999999);
-    dispatcher_.advance(3.0);
+    // 2048 more bytes in the sampler's 2 seconds; loopback traffic is not counted.
+    counters(12048, 20000, 999999);
+    dispatcher_.advance(LiveSampler::interval);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].download, 1024.0);
     EXPECT_EQ(calls[1].downloadText, "1.0 KB/s");
@@ -262,7 +265,7 @@ TEST_F(NetworkMeter, ALateTickDividesByTheTimeThatReallyPassed)
 {
     std::vector<MeterCall> calls;
     meter_.startMonitor(recordInto(calls));
-    // 1 KB/s down and 2 KB/s up, steadily; the tick due at 3 s runs at 5 s.
+    // 1 KB/s down and 2 KB/s up, steadily; the tick due at 2 s runs at 5 s.
     counters(10000 + 5 * 1024, 20000 + 5 * 2048);
     dispatcher_.stall(5.0);
     dispatcher_.runUntilIdle();
@@ -272,9 +275,9 @@ TEST_F(NetworkMeter, ALateTickDividesByTheTimeThatReallyPassed)
     EXPECT_EQ(calls[1].downloadText, "1.0 KB/s");
     EXPECT_EQ(calls[1].uploadText, "2.0 KB/s");
 
-    // The next tick, on time, covers its own three seconds only.
-    counters(10000 + 8 * 1024, 20000 + 8 * 2048);
-    dispatcher_.advance(3.0);
+    // The next tick, on time, covers its own two seconds only.
+    counters(10000 + 7 * 1024, 20000 + 7 * 2048);
+    dispatcher_.advance(LiveSampler::interval);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_DOUBLE_EQ(calls[2].download, 1024.0);
     EXPECT_DOUBLE_EQ(calls[2].upload, 2048.0);
@@ -286,7 +289,7 @@ TEST_F(NetworkMeter, ASecondStartOnlySwapsTheHandler)
     meter_.startMonitor(recordInto(first));
     meter_.startMonitor(recordInto(second));
     EXPECT_TRUE(second.empty()); // no extra timer, no measurement now
-    dispatcher_.advance(3.0);
+    dispatcher_.advance(LiveSampler::interval);
     EXPECT_EQ(first.size(), 1u);
     EXPECT_EQ(second.size(), 1u);
 }
@@ -295,14 +298,16 @@ TEST_F(NetworkMeter, StoppedItMeasuresNothingAndARestartTakesNewBaseTotals)
 {
     std::vector<MeterCall> calls;
     meter_.startMonitor(recordInto(calls));
-    dispatcher_.advance(3.0);
+    dispatcher_.advance(LiveSampler::interval);
     ASSERT_EQ(calls.size(), 2u);
 
     meter_.stop();
     meter_.stop();
     EXPECT_FALSE(meter_.isRunning());
+    EXPECT_FALSE(sampler_.isRunning()); // the meter was its only subscriber
     counters(99999999, 99999999);
     dispatcher_.advance(60.0);
+    EXPECT_EQ(dispatcher_.pendingCount(), 0u);
     EXPECT_EQ(calls.size(), 2u);
 
     // The pause does not come out as one huge rate.
@@ -310,8 +315,8 @@ TEST_F(NetworkMeter, StoppedItMeasuresNothingAndARestartTakesNewBaseTotals)
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].download, 0.0);
     EXPECT_EQ(calls[2].downloadText, "0.0 B/s"); // the last text stays until a new rate
-    counters(99999999 + 6144, 99999999);
-    dispatcher_.advance(3.0);
+    counters(99999999 + 4096, 99999999);
+    dispatcher_.advance(LiveSampler::interval);
     EXPECT_EQ(calls.back().download, 2048.0);
 }
 
@@ -321,7 +326,7 @@ TEST_F(NetworkMeter, CountersGoingBackwardsGiveZeroNeverANegativeRate)
     counters(99999999, 99999999);
     meter_.startMonitor(recordInto(calls));
     counters(5, 5);
-    dispatcher_.advance(3.0);
+    dispatcher_.advance(LiveSampler::interval);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls.back().download, 0.0);
     EXPECT_EQ(calls.back().upload, 0.0);
@@ -331,7 +336,7 @@ TEST_F(NetworkMeter, AMeterThatGoesAwayStopsItsTimer)
 {
     std::vector<MeterCall> calls;
     {
-        GSNetworkSpeed meter;
+        GSNetworkSpeed meter(sampler_);
         meter.startMonitor(recordInto(calls));
     }
     dispatcher_.advance(30.0);

@@ -1,7 +1,7 @@
 // The process table and the per-core times read from a fixture /proc.
 
 #include "oslinux/files/OsRoot.h"
-#include "oslinux/kernel/CoreTimes.h"
+#include "oslinux/kernel/ProcStat.h"
 #include "oslinux/kernel/ProcessTableReader.h"
 #include "support/TemporaryFolder.h"
 
@@ -46,12 +46,14 @@ TEST(ProcessTable, ReadsEveryReadableProcessOfAFixtureProcAndSkipsTheRest)
     EXPECT_EQ(reader.proportionalSetSize(1), std::nullopt);  // no smaps_rollup
     EXPECT_EQ(reader.proportionalSetSize(77), std::nullopt); // no such process
 
-    os::CoreTimesFile cores;
-    std::vector<os::CoreTimes> times;
-    ASSERT_TRUE(cores.read(times));
-    ASSERT_EQ(times.size(), 2u); // the aggregate line is not a core
-    EXPECT_EQ(times[1].busy, 70u);
-    EXPECT_EQ(times[1].idle, 430u); // steal left out
+    os::ProcStatFile stat;
+    os::StatTimes times;
+    ASSERT_TRUE(stat.read(true, times));
+    ASSERT_TRUE(times.total.has_value());
+    ASSERT_EQ(times.cores.size(), 2u); // the aggregate line is not a core
+    const auto& core = times.cores[1];
+    EXPECT_EQ(core.user + core.nice + core.system + core.irq + core.softirq, 70u);
+    EXPECT_EQ(core.idle + core.iowait, 430u);
 }
 
 TEST(ProcessTable, ReadsTheDiskTransfersOfEveryProcessWhoseIoFileOpens)

@@ -26,6 +26,11 @@ int main(int argc, char* argv[])
 
     const bool cpuDetails = argc > 2 && std::strcmp(argv[2], "--cpu-details") == 0;
     vantrel::figures::FigureHistory history;
+    // As in the agent: whatever the sampler reads for the open panel goes into the history.
+    const auto feed = vantrel::metrics::LiveSampler::shared().subscribe(
+        vantrel::metrics::Need::nothing, [&history](const vantrel::metrics::LiveReading& reading) {
+            history.record(vantrel::figures::historySample(reading));
+        });
     auto controller =
         vantrel::panel::makePopupMenuViewController({}, cpuDetails ? &history : nullptr); // reports nothing
     QWidget& view = controller->view();

@@ -17,9 +17,10 @@
 
 namespace vantrel {
 DesktopAdditions::DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
-                                   figures::FigureHistory& history)
-    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)), history_(history),
-      notifications_(std::make_unique<os::DesktopNotifications>())
+                                   figures::FigureHistory& history, metrics::LiveSampler& sampler)
+    : statusItem_(statusItem), darkPanel_(darkPanel), reportUsageEvent_(std::move(reportUsageEvent)), sampler_(sampler),
+      notifications_(std::make_unique<os::DesktopNotifications>()),
+      historyRecorder_(std::make_unique<HistoryRecorder>(history, sampler))
 {
     settingsObserver_ = std::make_unique<os::DistributedNotificationObserver>(
         std::string(settingsChangedNotificationName), std::string(settingsChangedNotificationObject),
@@ -48,19 +49,16 @@ void DesktopAdditions::applySettings()
     if (AgentSettings::showLiveIcon()) {
         if (!liveStatusIcon_) {
             liveStatusIcon_ =
-                std::make_unique<LiveStatusIcon>(statusItem_, darkPanel_, LiveStatusIcon::systemSample(), &history_);
+                std::make_unique<LiveStatusIcon>(statusItem_, darkPanel_, sampler_, LiveStatusIcon::systemFigures());
             liveStatusIcon_->start();
         }
     } else {
         liveStatusIcon_.reset();
     }
     if (AgentSettings::recordHistory()) {
-        if (!historyRecorder_) {
-            historyRecorder_ = std::make_unique<HistoryRecorder>(history_);
-            historyRecorder_->start();
-        }
+        historyRecorder_->start();
     } else {
-        historyRecorder_.reset();
+        historyRecorder_->stop();
     }
     if (AgentSettings::alerts()) {
         if (!alertWatch_) {
@@ -89,9 +87,7 @@ void DesktopAdditions::connectAlerts()
     if (liveStatusIcon_) {
         liveStatusIcon_->setTickListener(alertWatch_ ? std::function<void()>(judge) : nullptr);
     }
-    if (historyRecorder_) {
-        historyRecorder_->setTickListener(alertWatch_ && !liveStatusIcon_ ? std::function<void()>(judge) : nullptr);
-    }
+    historyRecorder_->setTickListener(alertWatch_ && !liveStatusIcon_ ? std::function<void()>(judge) : nullptr);
 }
 
 } // namespace vantrel

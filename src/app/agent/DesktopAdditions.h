@@ -2,12 +2,14 @@
 // What the desktop agent does beyond its panel, each behind its own switch in
 // the agent's settings: the low-space reminder (on unless switched off) and the
 // live tray figure (off unless switched on), the history's own recording with
-// the panel closed (off unless switched on), and the figure alerts (off unless
+// the panel closed (off unless switched on; the readings taken anyway go into
+// the history whatever the switch says), and the figure alerts (off unless
 // switched on; they judge the live icon's or the history's ticks, so they speak
 // only while one of those runs). Switched off, each schedules
 // and reads nothing. A settings-changed notification from `vantrelmenu ui` applies
 // a change at once.
 
+#include "metrics/LiveSampler.h"
 #include "metrics/figures/FigureHistory.h"
 #include "panel/OpenCommandURL.h"
 
@@ -27,9 +29,10 @@ class AlertWatch;
 class DesktopAdditions {
 public:
     // reportUsageEvent reports the reminder's "Clean junk files" as the storage button's click.
-    // The live icon and the history switch record into history.
+    // Every reading of sampler goes into history; the live icon and the history
+    // switch subscribe to sampler.
     DesktopAdditions(StatusItem& statusItem, bool darkPanel, panel::UsageEventReport reportUsageEvent,
-                     figures::FigureHistory& history);
+                     figures::FigureHistory& history, metrics::LiveSampler& sampler);
     ~DesktopAdditions();
     DesktopAdditions(const DesktopAdditions&) = delete;
     DesktopAdditions& operator=(const DesktopAdditions&) = delete;
@@ -44,11 +47,11 @@ private:
     StatusItem& statusItem_;
     bool darkPanel_;
     panel::UsageEventReport reportUsageEvent_;
-    figures::FigureHistory& history_;
+    metrics::LiveSampler& sampler_;
     std::unique_ptr<os::DesktopNotifications> notifications_;
     std::unique_ptr<LowSpaceReminder> lowSpaceReminder_;
-    std::unique_ptr<LiveStatusIcon> liveStatusIcon_;
     std::unique_ptr<HistoryRecorder> historyRecorder_;
+    std::unique_ptr<LiveStatusIcon> liveStatusIcon_;
     std::unique_ptr<os::DesktopNotifications> alertNotifications_;
     std::unique_ptr<AlertWatch> alertWatch_;
     std::unique_ptr<os::DistributedNotificationObserver> settingsObserver_;

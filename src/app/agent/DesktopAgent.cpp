@@ -125,7 +125,7 @@ int runDesktopAgent(int argc, char** argv, const std::filesystem::path& usageEve
     std::unique_ptr<DesktopAdditions> additions;
     dispatcher.asyncMain([&additions, &delegate, &reportUsageEvent, &history] {
         additions = std::make_unique<DesktopAdditions>(*delegate->statusItem(), delegate->darkPanel(), reportUsageEvent,
-                                                       history);
+                                                       history, metrics::LiveSampler::shared());
     });
     const int status = QApplication::exec();
     // A scan or a clean on the global queue ends at its next file; whatever

@@ -1,42 +1,39 @@
 #pragma once
-// The history switch's own reading (`vantrelmenu ui history on`): with the panel
-// closed and the live icon off nothing else wakes the agent, so this takes the
-// dashboard's figures every 2 s (CPU load, used memory, the network rates) into
-// the history, from a figures sampler of its own on the history's clock. One
-// timer, three kernel files kept open; nothing while stopped.
+// The history's feed: every reading the agent's sampler takes (for the open
+// panel, the live icon, or the history switch) goes into the history as one
+// moment, for the agent's life. The history switch (`vantrelmenu ui history on`)
+// adds a subscription of its own for the dashboard's figures (CPU load, used
+// memory, the network rates), so that the sampler keeps reading with the panel
+// closed and the live icon off; nothing while stopped.
 
+#include "metrics/LiveSampler.h"
 #include "metrics/figures/FigureHistory.h"
-#include "metrics/figures/FiguresSampler.h"
-#include "oslinux/dispatch/Dispatch.h"
 
 #include <functional>
-#include <memory>
 
 namespace vantrel {
 
 class HistoryRecorder {
 public:
-    static constexpr double interval = 2.0;
+    static constexpr double interval = metrics::LiveSampler::interval;
 
-    explicit HistoryRecorder(figures::FigureHistory& history);
-    ~HistoryRecorder();
+    HistoryRecorder(figures::FigureHistory& history, metrics::LiveSampler& sampler);
     HistoryRecorder(const HistoryRecorder&) = delete;
     HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
-    // Takes a base reading now; the first sample comes with the first tick.
+    // The switch: subscribes for the dashboard's figures, or ends that subscription.
     void start();
     void stop();
+    bool isRecording() const { return static_cast<bool>(own_); }
 
-    // Called after each tick's reading, on the same wakeup (the alerts judge then).
+    // Called after each reading while recording, on the same wakeup (the alerts judge then).
     void setTickListener(std::function<void()> listener) { tickListener_ = std::move(listener); }
 
 private:
-    void record();
-
-    figures::FigureHistory& history_;
-    figures::FiguresSampler sampler_;
-    std::shared_ptr<dispatch::Timer> timer_;
+    metrics::LiveSampler& sampler_;
     std::function<void()> tickListener_;
+    metrics::LiveSampler::Subscription watch_;
+    metrics::LiveSampler::Subscription own_;
 };
 
 } // namespace vantrel

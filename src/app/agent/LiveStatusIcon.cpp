@@ -2,7 +2,7 @@
 
 #include "app/agent/StatusItemImage.h"
 #include "metrics/figures/FigureTexts.h"
-#include "metrics/figures/FiguresSampler.h"
+#include "metrics/figures/DashboardFigures.h"
 #include "panel/CardDetailPopup.h"
 
 #include <QColor>
@@ -120,8 +120,8 @@ QString liveIconToolTip(const LiveFigures& figures)
     return toolTip;
 }
 
-LiveStatusIcon::LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample, figures::FigureHistory* history)
-    : statusItem_(statusItem), darkPanel_(darkPanel), sample_(std::move(sample)), history_(history),
+LiveStatusIcon::LiveStatusIcon(StatusItem& statusItem, bool darkPanel, metrics::LiveSampler& sampler, Figures figures)
+    : statusItem_(statusItem), darkPanel_(darkPanel), sampler_(sampler), figures_(std::move(figures)),
       originalIcon_(statusItem.icon()), originalToolTip_(statusItem.toolTip()), logo_(menuLogo(darkPanel))
 {
 }
@@ -133,23 +133,22 @@ LiveStatusIcon::~LiveStatusIcon()
 
 void LiveStatusIcon::start()
 {
-    if (timer_) {
+    if (subscription_) {
         return;
     }
     // A tray that gives the icon a slot wider than tall keeps the logo beside the bars.
     const QRect slot = statusItem_.geometry();
     wide_ = slot.height() > 0 && slot.width() * 2 >= slot.height() * 3;
-    sample_();
-    timer_ = dispatch::current().scheduledTimer(redrawInterval, true, [this](dispatch::Timer&) { redraw(); });
+    subscription_ = sampler_.subscribe(metrics::Need::cpuLoad | metrics::Need::memory,
+                                       [this](const metrics::LiveReading& reading) { redraw(reading); });
 }
 
 void LiveStatusIcon::stop()
 {
-    if (!timer_) {
+    if (!subscription_) {
         return;
     }
-    timer_->invalidate();
-    timer_.reset();
+    subscription_.reset();
     statusItem_.setIcon(originalIcon_);
     statusItem_.setToolTip(originalToolTip_);
     lastCpuFill_ = QRect();
@@ -157,15 +156,9 @@ void LiveStatusIcon::stop()
     lastToolTip_.clear();
 }
 
-void LiveStatusIcon::redraw()
+void LiveStatusIcon::redraw(const metrics::LiveReading& reading)
 {
-    const LiveFigures figures = sample_();
-    if (history_ != nullptr) {
-        auto sample = figures::emptySample(0.0);
-        sample.cpuLoad = figures.cpuLoad;
-        sample.usedMemoryBytes = figures.memoryUsedGigabytes * 1073741824.0;
-        history_->recordNow(sample);
-    }
+    const LiveFigures figures = figures_(reading);
     const QSize size(wide_ ? 2 * iconSide : iconSide, iconSide);
     const LiveIconLayout layout = liveIconLayout(size, wide_, cpuShare(figures), memoryShare(figures));
     if (iconUploads_ == 0 || layout.cpuFill != lastCpuFill_ || layout.memoryFill != lastMemoryFill_) {
@@ -184,25 +177,29 @@ void LiveStatusIcon::redraw()
     }
 }
 
-LiveStatusIcon::Sample LiveStatusIcon::systemSample()
+LiveStatusIcon::Figures LiveStatusIcon::systemFigures()
 {
-    // A function object is copied; the copies share the one sampler.
-    return [sampler = std::make_shared<figures::FiguresSampler>(), tick = 0,
-            battery = std::optional<metrics::BatteryStatus>(),
-            peripherals = std::vector<metrics::PeripheralBattery>()]() mutable {
+    // A function object is copied; the copies share nothing that a reading changes.
+    return [tick = 0, battery = std::optional<metrics::BatteryStatus>(),
+            peripherals = std::vector<metrics::PeripheralBattery>(),
+            totalLabel = std::optional<double>()](const metrics::LiveReading& reading) mutable {
         if (tick++ % batteryReadTicks == 0) {
             const auto supplies = os::readPowerSupplies();
             battery = metrics::batteryStatus(supplies);
             peripherals = metrics::peripheralBatteries(supplies);
         }
+        // The installed memory changes only when memory is hot-plugged; an unreadable one is asked again.
+        if (!totalLabel || !std::isfinite(*totalLabel)) {
+            totalLabel = figures::memoryTotalGigabytes();
+        }
         LiveFigures figures;
         figures.battery = battery;
         figures.peripheralBatteries = peripherals;
-        figures.cpuLoad = sampler->sampleCPULoad();
-        const auto memory = sampler->sampleMemory();
+        figures.cpuLoad = reading.cpuLoad;
+        const auto& memory = reading.memory;
         figures.memoryUsedGigabytes = memory.used;
         figures.memoryTotalGigabytes = memory.free + memory.active + memory.inactive + memory.wired + memory.compressed;
-        figures.memoryTotalLabelGigabytes = sampler->memoryTotalGigabytes();
+        figures.memoryTotalLabelGigabytes = *totalLabel;
         return figures;
     };
 }

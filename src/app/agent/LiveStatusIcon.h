@@ -1,13 +1,12 @@
 #pragma once
 // The live tray figure: the status item's icon becomes two thin bars, CPU load
-// and used memory, redrawn every 2.0 s, with "MenuLogo" kept at the left where
+// and used memory, redrawn at each of the agent's readings (every 2.0 s), with "MenuLogo" kept at the left where
 // the tray gives the icon a wider slot; the tooltip says the figures in words.
 // The icon is uploaded again only when a bar changes by a pixel.
 
 #include "metrics/BatteryStatus.h"
 #include "metrics/PeripheralBatteries.h"
-#include "metrics/figures/FigureHistory.h"
-#include "oslinux/dispatch/Dispatch.h"
+#include "metrics/LiveSampler.h"
 
 #include <QIcon>
 #include <QImage>
@@ -61,26 +60,28 @@ QString liveIconToolTip(const LiveFigures& figures);
 
 class LiveStatusIcon {
 public:
-    using Sample = std::function<LiveFigures()>;
+    // The icon's figures from one of the sampler's readings.
+    using Figures = std::function<LiveFigures(const metrics::LiveReading&)>;
 
-    static constexpr double redrawInterval = 2.0;
+    static constexpr double redrawInterval = metrics::LiveSampler::interval;
     static constexpr int iconSide = 32;
 
     // Takes over the item's icon and tooltip until stopped or destroyed, then
-    // gives back the ones it found. Each tick's figures go into history, if given.
-    LiveStatusIcon(StatusItem& statusItem, bool darkPanel, Sample sample, figures::FigureHistory* history = nullptr);
+    // gives back the ones it found.
+    LiveStatusIcon(StatusItem& statusItem, bool darkPanel, metrics::LiveSampler& sampler, Figures figures);
     ~LiveStatusIcon();
     LiveStatusIcon(const LiveStatusIcon&) = delete;
     LiveStatusIcon& operator=(const LiveStatusIcon&) = delete;
 
-    // Takes a base reading now; the first bars come with the first tick.
+    // Subscribes for CPU load and memory; the first bars come with the next tick
+    // (a reading taken to start the sampler only sets the base of its load).
     void start();
     void stop();
 
-    // The readings of the product: /proc/stat and /proc/meminfo, one each; the
-    // power supplies every batteryReadTicks-th tick (a charge moves slowly).
+    // The figures of the product: the reading's CPU load and memory; the power
+    // supplies every batteryReadTicks-th tick (a charge moves slowly).
     static constexpr int batteryReadTicks = 5;
-    static Sample systemSample();
+    static Figures systemFigures();
 
     // Called after each tick's reading, on the same wakeup (the alerts judge then).
     void setTickListener(std::function<void()> listener) { tickListener_ = std::move(listener); }
@@ -89,17 +90,17 @@ public:
     int iconUploads() const { return iconUploads_; }
 
 private:
-    void redraw();
+    void redraw(const metrics::LiveReading& reading);
 
     StatusItem& statusItem_;
     bool darkPanel_;
     bool wide_ = false;
-    Sample sample_;
-    figures::FigureHistory* history_;
+    metrics::LiveSampler& sampler_;
+    Figures figures_;
     QIcon originalIcon_;
     QString originalToolTip_;
     QIcon logo_;
-    std::shared_ptr<dispatch::Timer> timer_;
+    metrics::LiveSampler::Subscription subscription_;
     std::function<void()> tickListener_;
     QRect lastCpuFill_;
     QRect lastMemoryFill_;

@@ -23,18 +23,21 @@ namespace vantrel::cli {
 
 int runSnapshot(const SnapshotRequest& options)
 {
+    // One reading per line: the details' processors and interfaces come from the
+    // same reading as the line's CPU load and rates.
     figures::FiguresSampler sampler;
-    sampler.takeBaseReadings();
+    const metrics::Need extra = options.detail ? metrics::Need::coreLoads : metrics::Need::nothing;
+    sampler.takeBaseReadings(extra);
     std::optional<figures::CardDetailsSampler> detailSampler;
     figures::CardDetails details;
     if (options.detail) {
-        sampleAllCards(detailSampler.emplace(), details);
+        sampleAllCards(detailSampler.emplace(), metrics::emptyReading(0.0), details);
     }
     do {
         std::this_thread::sleep_for(std::chrono::duration<double>(options.interval));
-        const figures::DashboardFigures reading = sampler.sample();
+        const figures::DashboardFigures reading = sampler.sample(extra);
         if (detailSampler) {
-            sampleAllCards(*detailSampler, details);
+            sampleAllCards(*detailSampler, sampler.lastReading(), details);
         }
         // The battery goes into the line only where there is one: a desktop's
         // status bar keeps the line it had.

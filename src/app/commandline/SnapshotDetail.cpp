@@ -72,8 +72,10 @@ std::string peripheralLine(const metrics::PeripheralBattery& battery)
 
 } // namespace
 
-void sampleAllCards(figures::CardDetailsSampler& sampler, figures::CardDetails& details)
+void sampleAllCards(figures::CardDetailsSampler& sampler, const metrics::LiveReading& reading,
+                    figures::CardDetails& details)
 {
+    figures::takeReading(reading, details);
     for (const auto card : {figures::Card::cpu, figures::Card::network, figures::Card::storage, figures::Card::ram}) {
         sampler.sample(card, details);
     }
@@ -155,10 +157,10 @@ std::string detailLines(const figures::CardDetails& details)
     const os::NSByteCountFormatter byte;
     std::string text = "  Cores";
     for (const double load : details.coreLoads) {
-        text += " " + figures::detailPercentText(load);
+        text += " " + figures::percentText(load);
     }
     for (const auto& process : details.topCPU) {
-        text += "\n  CPU  " + figures::detailPercentText(process.percent) + "  " + process.name;
+        text += "\n  CPU  " + figures::percentText(process.percent) + "  " + process.name;
     }
     if (details.battery) {
         text += "\n  Battery " + figures::batteryDetailText(*details.battery);
@@ -176,8 +178,8 @@ std::string detailLines(const figures::CardDetails& details)
         text += "\n  Fan  " + fan.label + "  " + std::to_string(fan.rpm) + " RPM";
     }
     for (const auto& rate : details.interfaces) {
-        text += "\n  Net  " + rate.name + "  Down " + figures::detailRateText(rate.downloadRate) + "  Up " +
-                figures::detailRateText(rate.uploadRate);
+        text += "\n  Net  " + rate.name + "  Down " + figures::rateText(rate.downloadRate) + "  Up " +
+                figures::rateText(rate.uploadRate);
     }
     for (const auto& drive : details.drives) {
         text += "\n  Disk " + drive.name + "  " +
@@ -186,15 +188,15 @@ std::string detailLines(const figures::CardDetails& details)
                                                         : std::string("–"));
     }
     for (const auto& disk : details.disks) {
-        text += "\n  I/O  " + disk.name + "  Read " + figures::detailRateText(disk.readRate) + "  Write " +
-                figures::detailRateText(disk.writeRate);
+        text += "\n  I/O  " + disk.name + "  Read " + figures::rateText(disk.readRate) + "  Write " +
+                figures::rateText(disk.writeRate);
     }
     for (const auto& drive : details.sensors.drives) {
         text += "\n  Temp " + drive.disk + "  " + figures::temperatureDetailText(drive.celsius);
     }
     for (const auto& process : details.topDisk) {
-        text += "\n  I/O by " + process.name + "  Read " + figures::detailRateText(process.readRate) + "  Write " +
-                figures::detailRateText(process.writeRate);
+        text += "\n  I/O by " + process.name + "  Read " + figures::rateText(process.readRate) + "  Write " +
+                figures::rateText(process.writeRate);
     }
     text += pressureLine("io", details.ioPressure);
     for (const auto& process : details.topMemory) {

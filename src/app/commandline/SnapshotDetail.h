@@ -10,7 +10,9 @@
 namespace vantrel::cli {
 
 // Reads every card; the first call is the base of the next one's interval.
-void sampleAllCards(figures::CardDetailsSampler& sampler, figures::CardDetails& details);
+// Every card's details: what reading holds (processors, interfaces) and what sampler reads beyond it.
+void sampleAllCards(figures::CardDetailsSampler& sampler, const metrics::LiveReading& reading,
+                    figures::CardDetails& details);
 
 // Numbers raw (percent, bytes, bytes per second), unknown ones null.
 nlohmann::json detailJSON(const figures::CardDetails& details);

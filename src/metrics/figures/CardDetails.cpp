@@ -1,6 +1,5 @@
 #include "metrics/figures/CardDetails.h"
 
-#include "metrics/InterfaceBaseline.h"
 #include "oslinux/text/ByteCountFormatter.h"
 
 #include <algorithm>
@@ -23,16 +22,6 @@ const os::ProcessRecord* findProcess(const std::vector<os::ProcessRecord>& table
         std::lower_bound(table.begin(), table.end(), pid,
                          [](const os::ProcessRecord& record, std::int32_t key) { return record.pid < key; });
     return found != table.end() && found->pid == pid ? &*found : nullptr;
-}
-
-const os::InterfaceEntry* findInterface(const std::vector<os::InterfaceEntry>& entries, const std::string& name)
-{
-    for (const auto& entry : entries) {
-        if (entry.ifa_name == name) {
-            return &entry;
-        }
-    }
-    return nullptr;
 }
 
 std::optional<PressureShare> pressureShare(os::PressureFile& file)
@@ -160,7 +149,6 @@ void CardDetailsSampler::sample(Card card, CardDetails& details)
         sampleCPU(details);
         break;
     case Card::network:
-        sampleNetwork(details);
         break;
     case Card::storage:
         sampleStorage(details);
@@ -173,22 +161,6 @@ void CardDetailsSampler::sample(Card card, CardDetails& details)
 
 void CardDetailsSampler::sampleCPU(CardDetails& details)
 {
-    details.coreLoads.clear();
-    if (coreFile_.read(cores_)) {
-        for (std::size_t index = 0; index < cores_.size(); ++index) {
-            double load = std::nan("");
-            if (index < previousCores_.size()) {
-                const auto busy = cores_[index].busy - std::min(cores_[index].busy, previousCores_[index].busy);
-                const auto idle = cores_[index].idle - std::min(cores_[index].idle, previousCores_[index].idle);
-                if (busy + idle > 0) {
-                    load = 100.0 * static_cast<double>(busy) / static_cast<double>(busy + idle);
-                }
-            }
-            details.coreLoads.push_back(load);
-        }
-        std::swap(previousCores_, cores_);
-    }
-
     const double now = clock_();
     details.topCPU.clear();
     if (processes_.read(table_)) {
@@ -206,32 +178,28 @@ void CardDetailsSampler::sampleCPU(CardDetails& details)
     details.sensors = sensors_.read();
 }
 
-void CardDetailsSampler::sampleNetwork(CardDetails& details)
+void takeReading(const metrics::LiveReading& reading, CardDetails& details)
 {
-    const double now = clock_();
-    details.interfaces.clear();
-    if (!counters_.read(entries_)) {
-        return;
+    if (has(reading.taken, metrics::Need::coreLoads)) {
+        details.coreLoads = reading.coreLoads;
     }
-    // The meter's own choice of interfaces: those carrying a default route, each once.
-    routes_.read(defaultRouteInterfaces_);
-    const auto counted = metrics::countedInterfaces(entries_, defaultRouteInterfaces_);
-    for (const auto* entry : counted) {
-        InterfaceRate rate{entry->ifa_name, std::nan(""), std::nan("")};
-        const auto* before = findInterface(previousEntries_, entry->ifa_name);
-        if (previousNetworkTime_ && before && before->ifa_data && entry->ifa_data && now > *previousNetworkTime_) {
-            const double elapsed = now - *previousNetworkTime_;
-            // A counter that stepped back (the interface was made anew) moved nothing.
-            const auto grown = [](std::uint64_t then, std::uint64_t nowValue) {
-                return nowValue >= then ? static_cast<double>(nowValue - then) : 0.0;
-            };
-            rate.downloadRate = grown(before->ifa_data->ifi_ibytes, entry->ifa_data->ifi_ibytes) / elapsed;
-            rate.uploadRate = grown(before->ifa_data->ifi_obytes, entry->ifa_data->ifi_obytes) / elapsed;
-        }
-        details.interfaces.push_back(std::move(rate));
+    if (has(reading.taken, metrics::Need::network)) {
+        details.interfaces = reading.interfaces;
     }
-    std::swap(previousEntries_, entries_);
-    previousNetworkTime_ = now;
+}
+
+metrics::Need readingNeeds(Card card)
+{
+    switch (card) {
+    case Card::cpu:
+        return metrics::Need::coreLoads;
+    case Card::network:
+        return metrics::Need::network;
+    case Card::storage:
+    case Card::ram:
+        break;
+    }
+    return metrics::Need::tick;
 }
 
 void CardDetailsSampler::sampleStorage(CardDetails& details)
@@ -314,19 +282,9 @@ void CardDetailsSampler::sampleRAM(CardDetails& details)
     details.topMemory = std::move(ranked);
 }
 
-std::string detailPercentText(double percent)
-{
-    return std::isfinite(percent) ? os::fixedDecimalText(percent, 0) + "%" : "–";
-}
-
 std::string temperatureDetailText(double celsius)
 {
     return std::isfinite(celsius) ? std::to_string(std::lround(celsius)) + "°C" : "–";
-}
-
-std::string detailRateText(double bytesPerSecond)
-{
-    return std::isfinite(bytesPerSecond) ? os::binaryUnitText(bytesPerSecond) + "/s" : "–";
 }
 
 } // namespace vantrel::figures

@@ -12,14 +12,13 @@
 // for is read (the sensors serve both the CPU and the storage card).
 
 #include "metrics/BatteryStatus.h"
+#include "metrics/LiveSampler.h"
 #include "metrics/PeripheralBatteries.h"
 #include "metrics/Sensors.h"
 #include "metrics/VolumeList.h"
-#include "oslinux/kernel/CoreTimes.h"
-#include "oslinux/kernel/DefaultRoutes.h"
+#include "metrics/figures/FigureTexts.h"
 #include "oslinux/kernel/DiskStatistics.h"
 #include "oslinux/kernel/Meminfo.h"
-#include "oslinux/kernel/NetworkCounters.h"
 #include "oslinux/kernel/Pressure.h"
 #include "oslinux/kernel/ProcessTableReader.h"
 
@@ -44,11 +43,7 @@ struct ProcessMemory {
     bool proportional = false; // PSS; else RSS (another user's process)
 };
 
-struct InterfaceRate {
-    std::string name;
-    double downloadRate = 0.0; // bytes per second
-    double uploadRate = 0.0;
-};
+using metrics::InterfaceRate;
 
 struct DriveSpace {
     std::string name;
@@ -127,14 +122,13 @@ public:
 
     explicit CardDetailsSampler(Clock clock = steadyClock());
 
-    // Reads what card shows into details (other cards' parts untouched). The
-    // first reading of a card has no interval yet: its rates and shares wait
-    // for the second.
+    // Reads what card shows into details (other cards' parts untouched), beyond
+    // what the agent's one reading holds (takeReading). The first reading of a
+    // card has no interval yet: its rates and shares wait for the second.
     void sample(Card card, CardDetails& details);
 
 private:
     void sampleCPU(CardDetails& details);
-    void sampleNetwork(CardDetails& details);
     void sampleStorage(CardDetails& details);
     void sampleRAM(CardDetails& details);
 
@@ -154,15 +148,6 @@ private:
     std::vector<os::ProcessRecord> table_;
     std::vector<os::ProcessRecord> previousTable_;
     std::optional<double> previousTableTime_;
-    os::CoreTimesFile coreFile_;
-    std::vector<os::CoreTimes> cores_;
-    std::vector<os::CoreTimes> previousCores_;
-    os::InterfaceCounters counters_;
-    os::DefaultRoutes routes_;
-    std::vector<os::InterfaceEntry> entries_;
-    std::vector<os::InterfaceEntry> previousEntries_;
-    std::vector<std::string> defaultRouteInterfaces_;
-    std::optional<double> previousNetworkTime_;
     os::MeminfoFile meminfo_;
     // Proportional sizes read lately, by process: smaps_rollup costs milliseconds
     // for a large process, so each is read again only every pssLifetime seconds.
@@ -178,10 +163,14 @@ private:
 
 inline constexpr double pssLifetime = 10.0;
 
-// The details' texts, shared by the popup and `snapshot --detail`: a whole
-// percent ("12%") and a rate ("1.5 KB/s"); "–" for a figure not yet measured.
-std::string detailPercentText(double percent);
-std::string detailRateText(double bytesPerSecond);
+// The details the agent's one reading holds: each processor's load (with
+// Need::coreLoads) and each counted interface's rates (with Need::network).
+void takeReading(const metrics::LiveReading& reading, CardDetails& details);
+
+// What a card needs of the agent's reading.
+metrics::Need readingNeeds(Card card);
+
+// The details' texts beyond FigureTexts' percents and rates, shared by the popup and `snapshot --detail`.
 // Whole degrees Celsius, "48°C".
 std::string temperatureDetailText(double celsius);
 // A pressure share as a whole percent, "3"; below 1 but above 0, "<1".

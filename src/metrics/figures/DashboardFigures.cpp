@@ -14,7 +14,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 NetworkFigures unknownRates()
 {
-    return {kNaN, kNaN, std::string(kUnknownText), std::string(kUnknownText)};
+    return {kNaN, kNaN, rateText(kNaN), rateText(kNaN)};
 }
 
 RAMFigures ramFigures(const metrics::MemoryFigures& memory, double totalGigabytes)

@@ -64,7 +64,7 @@ StorageFigures storageFigures(const metrics::VolumeInfo* volume);
 
 // Rates from byte growth over elapsedSeconds; unknownRates() unless time passed.
 NetworkFigures networkFigures(double receivedGrowth, double sentGrowth, double elapsedSeconds);
-// NaN rates and kUnknownText: no reading.
+// NaN rates and their text, "0 KB/s": no reading.
 NetworkFigures unknownRates();
 
 } // namespace vantrel::figures

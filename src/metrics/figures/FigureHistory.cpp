@@ -12,6 +12,20 @@ HistorySample emptySample(double time)
     return {time, unknown, unknown, unknown, unknown};
 }
 
+HistorySample historySample(const metrics::LiveReading& reading)
+{
+    HistorySample sample = emptySample(reading.time);
+    if (reading.cpuSeconds <= FigureHistory::longestStep) {
+        sample.cpuLoad = reading.cpuLoad;
+    }
+    sample.downloadRate = reading.downloadRate;
+    sample.uploadRate = reading.uploadRate;
+    if (std::isfinite(reading.memory.used)) {
+        sample.usedMemoryBytes = reading.memory.used * 1073741824.0;
+    }
+    return sample;
+}
+
 double figureOf(const HistorySample& sample, HistoryFigure figure)
 {
     switch (figure) {
@@ -45,19 +59,7 @@ void FigureHistory::record(const HistorySample& sample)
     if (!samples_.empty() && sample.time < samples_.back().time) {
         samples_.clear();
     }
-    const auto fillIn = [](double& kept, double offered) {
-        if (std::isfinite(offered)) {
-            kept = offered;
-        }
-    };
-    if (samples_.empty() || sample.time - samples_.back().time >= sameMoment) {
-        samples_.push_back(emptySample(sample.time));
-    }
-    auto& last = samples_.back();
-    fillIn(last.cpuLoad, sample.cpuLoad);
-    fillIn(last.downloadRate, sample.downloadRate);
-    fillIn(last.uploadRate, sample.uploadRate);
-    fillIn(last.usedMemoryBytes, sample.usedMemoryBytes);
+    samples_.push_back(sample);
     while (!samples_.empty() && samples_.front().time < sample.time - span) {
         samples_.pop_front();
     }

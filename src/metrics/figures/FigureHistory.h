@@ -2,9 +2,11 @@
 
 #include "metrics/figures/SteadyClock.h"
 // The dashboard's figures over the last ten minutes, for the graphs in the card
-// details: kept only from readings the agent takes anyway (the open panel, the
-// live tray figure, or the history switch's own 2-second reading), so a time
-// nobody measured stays a gap, never a run of zeros.
+// details: kept only from readings the agent takes anyway (for the open panel,
+// the live tray figure, or the history switch), one moment per reading, so a
+// time nobody measured stays a gap, never a run of zeros.
+
+#include "metrics/LiveSampler.h"
 
 #include <deque>
 #include <functional>
@@ -13,7 +15,7 @@
 namespace vantrel::figures {
 
 // One moment's figures; NaN where that reading did not take the figure (the
-// live icon takes no network rates).
+// live icon alone takes no network rates).
 struct HistorySample {
     double time = 0.0;            // seconds on the recorder's steady clock
     double cpuLoad = 0.0;         // percent
@@ -24,6 +26,10 @@ struct HistorySample {
 
 // A sample with every figure unknown, at time.
 HistorySample emptySample(double time);
+
+// One reading as one moment. A CPU load over more than FigureHistory::longestStep
+// (the first after a pause) belongs to no moment and stays unknown.
+HistorySample historySample(const metrics::LiveReading& reading);
 
 enum class HistoryFigure { cpuLoad, downloadRate, uploadRate, usedMemory };
 
@@ -46,14 +52,11 @@ public:
     void recordNow(HistorySample sample);
 
     static constexpr double span = 600.0;
-    // Readings closer than this are one moment: the panel's refresh and the live
-    // icon's tick both come every 2 s and fill in each other's figures.
-    static constexpr double sameMoment = 1.0;
     // Two readings further apart than this have no data between them: past two
     // missed 2-second ticks, what happened in between is not known.
     static constexpr double longestStep = 5.0;
 
-    // Keeps the figures of sample that are known; older than span are dropped.
+    // Keeps sample as one moment; those older than span are dropped.
     void record(const HistorySample& sample);
 
     // The samples within the span before now, oldest first.

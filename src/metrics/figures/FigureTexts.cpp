@@ -7,9 +7,13 @@
 
 namespace vantrel::figures {
 
-double cpuLoad(const metrics::CPUUsage& usage)
+std::string percentText(double percent)
 {
-    return usage.user + usage.system + usage.nice;
+    // Outside a sane range a figure is as good as unknown (and too large to truncate).
+    if (!std::isfinite(percent) || std::fabs(percent) > 1e6) {
+        return std::string(kUnknownText);
+    }
+    return std::to_string(static_cast<long long>(percent)) + "%";
 }
 
 std::optional<std::string> panelCPULoadText(double load)
@@ -17,19 +21,12 @@ std::optional<std::string> panelCPULoadText(double load)
     if (!std::isnormal(load)) {
         return std::nullopt;
     }
-    return std::to_string(static_cast<long long>(load)) + "%";
+    return percentText(load);
 }
 
 std::string cpuLoadText(double load)
 {
-    if (load == 0.0) {
-        return "0%";
-    }
-    // Outside a sane range a figure is as good as unknown (and too large to truncate).
-    if (!std::isfinite(load) || std::fabs(load) > 1e6) {
-        return std::string(kUnknownText);
-    }
-    return panelCPULoadText(load).value_or("0%");
+    return percentText(load);
 }
 
 std::string usedMemoryText(double gigabytes)
@@ -57,11 +54,6 @@ std::string storageText(std::int64_t bytes)
 std::string storageCapacityText(std::int64_t bytes)
 {
     return "(" + storageText(bytes) + ")";
-}
-
-std::string rateText(double bytesPerSecond)
-{
-    return os::binaryUnitText(bytesPerSecond) + "/s";
 }
 
 std::string rateTextOrInitial(const std::optional<std::string>& text)

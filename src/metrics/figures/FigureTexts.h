@@ -3,6 +3,7 @@
 // shared by the panels and the snapshot command, so that a terminal, a status bar
 // and the two panels never show one reading in two ways.
 
+#include "metrics/GSNetworkSpeed.h"
 #include "metrics/System.h"
 
 #include <cstdint>
@@ -17,24 +18,27 @@ inline constexpr std::string_view kInitialCPULoadText = "%";
 inline constexpr std::string_view kInitialCPUTemperatureText = "°C";
 inline constexpr std::string_view kInitialStorageText = "GB";
 inline constexpr std::string_view kInitialRAMText = "GB";
-inline constexpr std::string_view kInitialRateText = "0 KB/s";
+using metrics::kInitialRateText;
 // A figure that could not be read, where no previous text can stand in for it.
 inline constexpr std::string_view kUnknownText = "–";
 
+// Percents
+
+// The one text of a percent: truncated toward zero to a whole number (12.9 ->
+// "12%", 99.99 -> "99%", so a figure reads 100% only when it is); kUnknownText
+// for a figure not known.
+std::string percentText(double percent);
+
 // CPU
 
-// The share of one interval that the processors were busy: user, system and
-// nice. Work started with nice (compilers, indexers, distributed computing) keeps
-// the cores as busy as any other, and a machine full of it is not idle.
-double cpuLoad(const metrics::CPUUsage& usage);
+using metrics::cpuLoad;
 
-// The panel's text: the load truncated to a whole percent (12.9 -> "12%", 99.99 ->
-// "99%"). None for a load that is not a normal number (0, NaN): the panel then
-// keeps the text it shows.
+// The panel's text, percentText of the load. None for a load that is not a
+// normal number (0, NaN): the panel then keeps the text it shows.
 std::optional<std::string> panelCPULoadText(double load);
 
-// The text of a one-shot reading, which has no previous text to keep: "0%" for an
-// idle interval, kUnknownText when the load is not known.
+// The text of a one-shot reading, which has no previous text to keep:
+// percentText, so "0%" for an idle interval and kUnknownText when not known.
 std::string cpuLoadText(double load);
 
 // Memory
@@ -61,8 +65,8 @@ std::string storageCapacityText(std::int64_t bytes);
 
 // Network
 
-// A rate in bytes per second: "12.5 KB/s".
-std::string rateText(double bytesPerSecond);
+// A rate in bytes per second: "12.5 KB/s"; "0 KB/s" before it is measured.
+using metrics::rateText;
 // A meter's rate text, with "0 KB/s" standing in for one it has not measured.
 std::string rateTextOrInitial(const std::optional<std::string>& text);
 

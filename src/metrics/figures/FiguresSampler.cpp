@@ -2,24 +2,21 @@
 
 #include "metrics/figures/FigureTexts.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace vantrel::figures {
 
-FiguresSampler::FiguresSampler(Clock clock) : clock_(std::move(clock)) {}
+FiguresSampler::FiguresSampler(Clock clock) : reader_(std::move(clock)), reading_(metrics::emptyReading(0.0)) {}
 
-void FiguresSampler::takeBaseReadings()
+void FiguresSampler::takeBaseReadings(metrics::Need extra)
 {
-    system_.sampleCPUUsage();
-    network_.rebase();
-    network_.read();
-    lastNetworkTime_ = clock_();
+    reader_.forgetBases(metrics::Need::network | metrics::Need::coreLoads);
+    reader_.read(metrics::Need::cpuLoad | metrics::Need::network | extra);
 }
 
 double FiguresSampler::sampleCPULoad()
 {
-    return cpuLoad(system_.sampleCPUUsage());
+    return reader_.read(metrics::Need::cpuLoad).cpuLoad;
 }
 
 metrics::MemoryFigures FiguresSampler::sampleMemory()
@@ -40,13 +37,17 @@ std::shared_ptr<metrics::VolumeInfo> FiguresSampler::shownVolume()
     return volumes_.shownVolume();
 }
 
+NetworkFigures networkFigures(const metrics::LiveReading& reading)
+{
+    if (!std::isfinite(reading.downloadRate) || !std::isfinite(reading.uploadRate)) {
+        return unknownRates();
+    }
+    return {reading.downloadRate, reading.uploadRate, rateText(reading.downloadRate), rateText(reading.uploadRate)};
+}
+
 NetworkFigures FiguresSampler::sampleNetwork()
 {
-    const auto reading = network_.read();
-    const double now = clock_();
-    const double elapsed = now - lastNetworkTime_;
-    lastNetworkTime_ = now;
-    return reading ? networkFigures(reading->receivedGrowth, reading->sentGrowth, elapsed) : unknownRates();
+    return networkFigures(reader_.read(metrics::Need::network));
 }
 
 bool FiguresSampler::hasCpuTemperatureSensor()
@@ -70,14 +71,14 @@ std::optional<double> FiguresSampler::cpuTemperature()
     return static_cast<double>(*millidegrees) / 1000.0;
 }
 
-DashboardFigures FiguresSampler::sample()
+DashboardFigures FiguresSampler::sample(metrics::Need extra)
 {
+    reading_ = reader_.read(metrics::Need::cpuLoad | metrics::Need::memory | metrics::Need::network | extra);
     DashboardFigures figures;
-    const double load = sampleCPULoad();
-    figures.cpu = {load, cpuLoadText(load)};
-    figures.ram = ramFigures(sampleMemory(), memoryTotalGigabytes());
+    figures.cpu = {reading_.cpuLoad, cpuLoadText(reading_.cpuLoad)};
+    figures.ram = ramFigures(reading_.memory, memoryTotalGigabytes());
     figures.storage = storageFigures(shownVolume().get());
-    figures.network = sampleNetwork();
+    figures.network = networkFigures(reading_);
     return figures;
 }
 

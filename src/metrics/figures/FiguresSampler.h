@@ -1,14 +1,14 @@
 #pragma once
 
 #include "metrics/figures/SteadyClock.h"
-// The one sampler of the dashboard's figures: the snapshot command, the
-// dashboard, the live tray icon and the history switch each make an instance of
-// their own and take from it what they show. Each interval figure (CPU load,
-// network rates) covers the time since the same instance's previous reading of
-// it; making an instance reads nothing.
+// The dashboard's figures read on demand, for whatever runs without the agent's
+// heartbeat (the snapshot command) and for the figures that are no interval
+// (memory total, the shown volume, the CPU temperature). Each interval figure
+// (CPU load, network rates) covers the time since the same instance's previous
+// reading of it; making an instance reads nothing.
 
+#include "metrics/LiveSampler.h"
 #include "metrics/MemoryFigures.h"
-#include "metrics/NetworkTotals.h"
 #include "metrics/System.h"
 #include "metrics/VolumeInfo.h"
 #include "metrics/VolumeList.h"
@@ -28,10 +28,10 @@ public:
 
     explicit FiguresSampler(Clock clock = steadyClock());
 
-    // Takes the base of the interval figures now: the CPU counters and the
-    // network totals. Without it the first CPU load covers the time since boot
-    // and the first rates are unknown.
-    void takeBaseReadings();
+    // Takes the base of the interval figures now: the CPU counters (with each
+    // processor's when extra asks for them) and the network totals. Without it
+    // the first CPU load covers the time since boot and the first rates are unknown.
+    void takeBaseReadings(metrics::Need extra = metrics::Need::nothing);
 
     // The CPU load (cpuLoad) since the previous call; NaN when no tick was counted.
     double sampleCPULoad();
@@ -55,18 +55,22 @@ public:
 
     // All four cards' figures with their texts: CPU, memory and network over
     // the time since the previous sample, storage read afresh (a status bar
-    // watches for days, unlike a panel that keeps its start-up reading).
-    DashboardFigures sample();
+    // watches for days, unlike a panel that keeps its start-up reading). extra
+    // adds to the one reading (each processor's load for the details).
+    DashboardFigures sample(metrics::Need extra = metrics::Need::nothing);
+    // The reading the latest sample() took.
+    const metrics::LiveReading& lastReading() const { return reading_; }
 
 private:
-    Clock clock_;
-    metrics::System system_;
-    metrics::NetworkTotals network_;
+    metrics::FigureReader reader_;
+    metrics::LiveReading reading_;
     metrics::VolumeList volumes_;
-    double lastNetworkTime_ = 0.0;
     std::optional<double> memoryTotal_;
     bool sensorSearched_ = false;
     std::optional<os::CpuTemperatureSensor> sensor_;
 };
+
+// The dashboard's network figures of a reading: its rates with their texts.
+NetworkFigures networkFigures(const metrics::LiveReading& reading);
 
 } // namespace vantrel::figures

@@ -84,16 +84,19 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
     testing::qtApplication();
     dispatch::VirtualDispatcher dispatcher;
     dispatch::ScopedDispatcher installed(dispatcher);
+    metrics::LiveSampler sampler;
     StatusItem item(StatusItem::Hosts::embeddingTrayOnly);
     item.setToolTip(QStringLiteral("VantrelMenu"));
     LiveFigures figures{10.0, 4.0, 16.0, 16.0};
     int samples = 0;
-    auto icon = std::make_unique<LiveStatusIcon>(item, false, [&] {
+    auto icon = std::make_unique<LiveStatusIcon>(item, false, sampler, [&](const metrics::LiveReading& reading) {
+        EXPECT_TRUE(has(reading.taken, metrics::Need::cpuLoad) && has(reading.taken, metrics::Need::memory));
         ++samples;
         return figures;
     });
     icon->start();
-    EXPECT_EQ(samples, 1); // the base reading
+    EXPECT_EQ(sampler.readings(), 1u); // the base reading
+    EXPECT_EQ(samples, 0);
     EXPECT_EQ(icon->iconUploads(), 0);
     dispatcher.advance(LiveStatusIcon::redrawInterval);
     EXPECT_EQ(icon->iconUploads(), 1);
@@ -105,7 +108,7 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
     figures.cpuLoad = 80.0;
     dispatcher.advance(LiveStatusIcon::redrawInterval);
     EXPECT_EQ(icon->iconUploads(), 2);
-    EXPECT_EQ(samples, 4);
+    EXPECT_EQ(samples, 3);
 
     // A mouse's battery joins the tooltip; a listener hears each tick on the icon's own wakeup.
     int ticksHeard = 0;
@@ -117,61 +120,52 @@ TEST(LiveStatusIcon, UploadsOnlyWhenABarMovesAndGivesBackTheLogoWhenStopped)
 
     icon.reset();
     EXPECT_EQ(item.toolTip(), QStringLiteral("VantrelMenu"));
+    EXPECT_FALSE(sampler.isRunning());
     dispatcher.advance(60);
-    EXPECT_EQ(samples, 5);
+    EXPECT_EQ(samples, 4);
     EXPECT_EQ(ticksHeard, 1);
 }
 
-// The live icon wakes every 2 s anyway: its figures go into the history, and
-// nothing goes in once it is off.
-TEST(LiveStatusIcon, RecordsItsFiguresIntoTheHistoryWhileOn)
+// Whatever the agent reads goes into the history, one moment per reading: the
+// live icon's ticks (no rates), and with the switch on the dashboard's figures;
+// nothing is read once both are off.
+TEST(HistoryRecorder, EveryReadingIsOneMomentAndTheSwitchKeepsTheSamplerReading)
 {
     testing::qtApplication();
     dispatch::VirtualDispatcher dispatcher;
     dispatch::ScopedDispatcher installed(dispatcher);
+    metrics::LiveSampler sampler;
     figures::FigureHistory history([&dispatcher] { return dispatcher.now(); });
+    HistoryRecorder recorder(history, sampler);
+    EXPECT_FALSE(sampler.isRunning()); // watching alone reads nothing
     StatusItem item(StatusItem::Hosts::embeddingTrayOnly);
-    auto icon = std::make_unique<LiveStatusIcon>(
-        item, false,
-        [] {
-            return LiveFigures{25.0, 4.0, 16.0, 16.0};
-        },
-        &history);
+    auto icon = std::make_unique<LiveStatusIcon>(item, false, sampler, LiveStatusIcon::systemFigures());
     icon->start();
     dispatcher.advance(10.0);
     icon.reset();
-    dispatcher.advance(60.0);
-    const auto samples = history.samples(dispatcher.now());
-    ASSERT_EQ(samples.size(), 5u);
-    EXPECT_EQ(samples.front().time, 2.0);
+    EXPECT_FALSE(sampler.isRunning());
+    auto samples = history.samples(dispatcher.now());
+    ASSERT_EQ(samples.size(), 6u); // the base reading and five ticks
+    EXPECT_EQ(samples[1].time, 2.0);
     EXPECT_EQ(samples.back().time, 10.0);
-    EXPECT_EQ(samples.back().cpuLoad, 25.0);
-    EXPECT_EQ(samples.back().usedMemoryBytes, 4.0 * 1073741824.0);
+    EXPECT_TRUE(std::isfinite(samples.back().usedMemoryBytes) && samples.back().usedMemoryBytes > 0.0);
     EXPECT_TRUE(std::isnan(samples.back().downloadRate));
-}
 
-// The history switch's own reading: one timer at 2 s, every figure from the
-// machine, and nothing scheduled once stopped.
-TEST(HistoryRecorder, OneReadingEveryTwoSecondsOfTheMachinesFiguresWhileOn)
-{
-    dispatch::VirtualDispatcher dispatcher;
-    dispatch::ScopedDispatcher installed(dispatcher);
-    figures::FigureHistory history([&dispatcher] { return dispatcher.now(); });
-    HistoryRecorder recorder(history);
     recorder.start();
-    recorder.start(); // a second start adds no timer
-    EXPECT_EQ(dispatcher.pendingCount(), 1u);
+    recorder.start(); // a second start adds no subscription
+    EXPECT_EQ(sampler.readings(), 7u);
+    EXPECT_TRUE(sampler.isRunning());
     dispatcher.advance(20.0);
-    const auto samples = history.samples(dispatcher.now());
-    ASSERT_EQ(samples.size(), 10u);
-    for (const auto& sample : samples) {
-        EXPECT_TRUE(std::isfinite(sample.usedMemoryBytes) && sample.usedMemoryBytes > 0.0);
-        EXPECT_FALSE(sample.downloadRate < 0.0); // NaN where no interface counts (a sandbox)
+    samples = history.samples(dispatcher.now());
+    ASSERT_EQ(samples.size(), 17u);
+    for (std::size_t index = 7; index < samples.size(); ++index) {
+        EXPECT_TRUE(std::isfinite(samples[index].usedMemoryBytes) && samples[index].usedMemoryBytes > 0.0);
+        EXPECT_FALSE(samples[index].downloadRate < 0.0); // NaN where no interface counts (a sandbox)
     }
     recorder.stop();
     dispatcher.advance(60.0);
     EXPECT_EQ(dispatcher.pendingCount(), 0u);
-    EXPECT_EQ(history.samples(dispatcher.now()).size(), 10u);
+    EXPECT_EQ(history.samples(dispatcher.now()).size(), 17u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The figures' last ten minutes: samples of one moment merged, runs broken
-// where nothing was measured, the span forgotten behind it.
+// The figures' last ten minutes: one moment per reading, runs broken where
+// nothing was measured, the span forgotten behind it.
 
 #include "metrics/figures/FigureHistory.h"
 #include "oslinux/dispatch/VirtualDispatcher.h"
@@ -23,29 +23,34 @@ HistorySample cpuAt(double time, double load)
     return sample;
 }
 
-TEST(FigureHistory, ReadingsOfOneMomentFillInEachOther)
+// Each reading of the agent is one moment, whatever it took.
+TEST(FigureHistory, OneReadingIsOneMoment)
 {
     Clock clock;
     FigureHistory history([&clock] { return clock.now; });
-    // The panel's refresh takes CPU and memory, the meter the rates, 0.3 s later.
-    auto refresh = emptySample(0.0);
-    refresh.cpuLoad = 12.0;
-    refresh.usedMemoryBytes = 4e9;
-    history.recordNow(refresh);
-    clock.now += 0.3;
-    auto meter = emptySample(0.0);
-    meter.downloadRate = 1024.0;
-    meter.uploadRate = 0.0;
-    history.recordNow(meter);
+    auto reading = metrics::emptyReading(1000.0);
+    reading.cpuLoad = 12.0;
+    reading.cpuSeconds = 2.0;
+    reading.memory.used = 4.0;
+    reading.downloadRate = 1024.0;
+    reading.uploadRate = 0.0;
+    history.record(historySample(reading));
+    // The first reading after a pause: its CPU load covers the pause, not a moment.
+    auto afterPause = metrics::emptyReading(1000.5);
+    afterPause.cpuLoad = 30.0;
+    afterPause.cpuSeconds = 3600.0;
+    history.record(historySample(afterPause));
 
-    const auto samples = history.samples(clock.now);
-    ASSERT_EQ(samples.size(), 1u);
+    const auto samples = history.samples(1001.0);
+    ASSERT_EQ(samples.size(), 2u);
     EXPECT_EQ(samples[0].time, 1000.0);
     EXPECT_EQ(samples[0].cpuLoad, 12.0);
-    EXPECT_EQ(samples[0].usedMemoryBytes, 4e9);
+    EXPECT_EQ(samples[0].usedMemoryBytes, 4.0 * 1073741824.0);
     EXPECT_EQ(samples[0].downloadRate, 1024.0);
     EXPECT_EQ(samples[0].uploadRate, 0.0); // a measured 0 is kept, unlike an unknown
-    EXPECT_TRUE(history.hasData(HistoryFigure::uploadRate, clock.now));
+    EXPECT_TRUE(history.hasData(HistoryFigure::uploadRate, 1001.0));
+    EXPECT_TRUE(std::isnan(samples[1].cpuLoad));
+    EXPECT_TRUE(std::isnan(samples[1].usedMemoryBytes)); // not taken
 }
 
 TEST(FigureHistory, TimeWithoutReadingsIsAGapNotAZero)
@@ -74,17 +79,6 @@ TEST(FigureHistory, TimeWithoutReadingsIsAGapNotAZero)
     const std::pair<double, std::size_t> steps[] = {{4.9, 1}, {FigureHistory::longestStep, 1}, {6.1, 2}};
     for (const auto& [step, runCount] : steps) {
         EXPECT_EQ(historyRuns({cpuAt(0, 1), cpuAt(step, 1)}, HistoryFigure::cpuLoad).size(), runCount) << step;
-    }
-}
-
-TEST(FigureHistory, ReadingsOneMomentApartAreTwoMoments)
-{
-    const std::pair<double, std::size_t> distances[] = {{0.9, 1}, {FigureHistory::sameMoment, 2}, {1.1, 2}};
-    for (const auto& [apart, sampleCount] : distances) {
-        FigureHistory history([] { return 0.0; });
-        history.record(cpuAt(100.0, 1.0));
-        history.record(cpuAt(100.0 + apart, 2.0));
-        EXPECT_EQ(history.samples(102.0).size(), sampleCount) << apart;
     }
 }
 

@@ -80,6 +80,25 @@ TEST(FigureTexts, PanelAndOneShotRules)
     EXPECT_EQ(memoryPercent(1.0).text, "100%");
 }
 
+// One text for every percent and one for every rate, wherever they show: the
+// dashboard, the card details, the tooltip and the snapshot command.
+TEST(FigureTexts, OnePercentAndOneRateText)
+{
+    const std::pair<double, const char*> percents[] = {
+        {0.0, "0%"}, {12.9, "12%"}, {99.99, "99%"}, {100.0, "100%"}, {kNaN, "–"}, {1e300, "–"},
+    };
+    for (const auto& [percent, text] : percents) {
+        EXPECT_EQ(percentText(percent), text) << percent;
+    }
+    const std::pair<double, const char*> rates[] = {
+        {0.0, "0.0 B/s"}, {1536.0, "1.5 KB/s"}, {1048576.0, "1.0 MB/s"}, {kNaN, "0 KB/s"}, // not measured yet
+    };
+    for (const auto& [rate, text] : rates) {
+        EXPECT_EQ(rateText(rate), text) << rate;
+    }
+    EXPECT_EQ(unknownRates().downloadText, rateTextOrInitial(std::nullopt));
+}
+
 TEST(FigureTexts, NicedWorkCountsAsLoad)
 {
     EXPECT_DOUBLE_EQ(cpuLoad({.system = 5.0, .user = 15.0, .idle = 20.0, .nice = 60.0}), 80.0);
