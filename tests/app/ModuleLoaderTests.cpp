@@ -20,14 +20,14 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
-struct Run {
+struct ModuleRun {
     int exitCode = -1;
     std::string output;
 };
 
-Run run(const std::string& command)
+ModuleRun run(const std::string& command)
 {
-    Run result;
+    ModuleRun result;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
         return result;
