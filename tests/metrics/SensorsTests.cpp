@@ -34,7 +34,7 @@ SensorReadings readingsOf(const char* machine)
     return SensorReader().read();
 }
 
-struct Expected {
+struct ExpectedReadings {
     const char* machine;
     Temperatures processor;
     Temperatures graphics;
@@ -45,7 +45,7 @@ struct Expected {
 
 TEST(Sensors, SortsEveryChipsReadingsWhereAUserLooksForThem)
 {
-    const Expected cases[] = {
+    const ExpectedReadings cases[] = {
         // coretemp's package before its cores (temp1_input 52000: 52 °C); the
         // NVMe drive's composite reading under its namespace; the zones that
         // a chip already measures (acpitz, x86_pkg_temp, iwlwifi_1) only once,

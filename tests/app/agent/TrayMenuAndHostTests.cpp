@@ -310,7 +310,7 @@ private:
     bool hostRegistered_;
 };
 
-bool processUntil(const std::function<bool()>& done)
+bool processEventsUntil(const std::function<bool()>& done)
 {
     QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired()) {
@@ -332,24 +332,26 @@ TEST(StatusItemHosts, TheItemGoesToAHostOnlyWhileOneIsRegisteredAndTheXEmbedTray
     StatusItem item(StatusItem::Hosts::statusNotifierFirst);
     item.show();
     using Holder = StatusItem::Holder;
-    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::embeddingTray; })) << "a watcher without a host";
+    EXPECT_TRUE(processEventsUntil([&] { return item.holder() == Holder::embeddingTray; }))
+        << "a watcher without a host";
     EXPECT_EQ(watcher.registrations, 0);
 
     watcher.setHostRegistered(true);
-    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a host registered";
+    EXPECT_TRUE(processEventsUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a host registered";
     EXPECT_EQ(watcher.registrations, 1);
 
     watcher.setHostRegistered(false);
-    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::embeddingTray; })) << "the host went";
+    EXPECT_TRUE(processEventsUntil([&] { return item.holder() == Holder::embeddingTray; })) << "the host went";
 
     watcher.setHostRegistered(true);
-    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a host came back";
+    EXPECT_TRUE(processEventsUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a host came back";
     EXPECT_EQ(watcher.registrations, 2);
 
     watcher.stop();
-    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::embeddingTray; })) << "the watcher went";
+    EXPECT_TRUE(processEventsUntil([&] { return item.holder() == Holder::embeddingTray; })) << "the watcher went";
     ASSERT_TRUE(watcher.start());
-    EXPECT_TRUE(processUntil([&] { return item.holder() == Holder::statusNotifierHost; })) << "a watcher came again";
+    EXPECT_TRUE(processEventsUntil([&] { return item.holder() == Holder::statusNotifierHost; }))
+        << "a watcher came again";
     EXPECT_EQ(watcher.registrations, 3);
 }
 

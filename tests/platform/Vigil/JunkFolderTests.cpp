@@ -29,7 +29,7 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
-bool contains(const std::string& text, std::string_view part)
+bool mentions(const std::string& text, std::string_view part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -236,13 +236,13 @@ TEST(JunkFolders, TheCommandCleansNothingInASystemFolderMountedElsewhere)
             output.append(chunk.data(), count);
         }
         const int status = ::pclose(pipe);
-        if (contains(output, "mount:") || contains(output, "unshare:")) {
+        if (mentions(output, "mount:") || mentions(output, "unshare:")) {
             GTEST_SKIP() << "mounting is not permitted here: " << output;
         }
         ASSERT_TRUE(WIFEXITED(status)) << output;
         EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-        EXPECT_TRUE(contains(output, bound.string() + ": not scanned: " + reason)) << output;
-        EXPECT_TRUE(contains(output, "Nothing to clean.")) << output;
+        EXPECT_TRUE(mentions(output, bound.string() + ": not scanned: " + reason)) << output;
+        EXPECT_TRUE(mentions(output, "Nothing to clean.")) << output;
     }
 }
 
