@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct PartRun {
     int exitCode = -1;
     std::string output;
 };
 
-Run run(const std::string& command)
+PartRun run(const std::string& command)
 {
-    Run result;
+    PartRun result;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
         return result;
@@ -46,7 +46,7 @@ std::string quoted(const fs::path& path)
 }
 
 // `junk scan --json` with a home below `root`, from `folder`, with `path` as PATH.
-Run junkScan(const fs::path& root, const fs::path& program, const fs::path& folder, const fs::path& path)
+PartRun junkScan(const fs::path& root, const fs::path& program, const fs::path& folder, const fs::path& path)
 {
     return run("cd " + quoted(folder) + " && env HOME=" + quoted(root / "home") +
                " XDG_CACHE_HOME=" + quoted(root / "home/.cache") + " PATH=" + quoted(path) + ":/usr/bin:/bin " +
