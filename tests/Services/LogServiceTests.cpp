@@ -1,4 +1,5 @@
 #include "Services/LogFile.h"
+#include "support/CommandRun.h"
 #include "support/TemporaryFolder.h"
 
 #include <sys/stat.h>
@@ -17,29 +18,14 @@ namespace {
 
 using vantrel::testing::TemporaryFolder;
 
-struct ProbeRun {
-    int exitCode = -1;
-    std::string output;
-};
+using ProbeRun = vantrel::testing::CommandRun;
 
 // Runs the probe in a fresh process with its support folder below `data`.
 ProbeRun runProbe(const std::filesystem::path& data, const std::filesystem::path& systemLog, const std::string& args)
 {
     const std::string command = "XDG_DATA_HOME='" + data.string() + "' VANTREL_PROBE_SYSTEM_LOG='" +
                                 systemLog.string() + "' '" LOG_PROBE_PATH "' " + args + " 2>&1";
-    ProbeRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return vantrel::testing::runCommand(command);
 }
 
 std::vector<std::string> readLines(const std::filesystem::path& path)

@@ -3,6 +3,7 @@
 // message and a shell's exit status, and no other copy (the current folder,
 // PATH) stands in for it.
 
+#include "support/CommandRun.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PartRun {
-    int exitCode = -1;
-    std::string output;
-};
+using PartRun = vantrel::testing::CommandRun;
 
 PartRun run(const std::string& command)
 {
-    PartRun result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> chunk{};
-    for (std::size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        result.output.append(chunk.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return vantrel::testing::runCommand(command + " 2>&1");
 }
 
 std::string quoted(const fs::path& path)

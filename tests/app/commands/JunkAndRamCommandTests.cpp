@@ -1,3 +1,4 @@
+#include "support/CommandRun.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    std::string output;
-};
+using Run = vantrel::testing::CommandRun;
 
 // Runs the agent with a home below `root`, feeding `input` to its standard input.
 Run agent(const fs::path& root, const std::string& arguments, const std::string& input = "")
@@ -30,18 +28,7 @@ Run agent(const fs::path& root, const std::string& arguments, const std::string&
                                 (home / ".cache").string() + "' XDG_STATE_HOME='" + (home / "state").string() +
                                 "' XDG_DATA_HOME='" + (home / "data").string() + "' " + VANTREL_AGENT_BINARY + " " +
                                 arguments + " 2>/dev/null";
-    Run run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> chunk{};
-    for (std::size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        run.output.append(chunk.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return vantrel::testing::runCommand(command);
 }
 
 // Runs `junk clean` with a home below `root`; at its question, calls `atQuestion` and answers "y".

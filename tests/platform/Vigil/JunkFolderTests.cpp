@@ -2,6 +2,7 @@
 // state and log folders, whatever the XDG variables name.
 
 #include "JunkFixture.h"
+#include "support/CommandRun.h"
 
 #include "platform/Vigil/JunkCleaner.h"
 #include "platform/Vigil/JunkFileScanService.h"
@@ -228,19 +229,11 @@ TEST(JunkFolders, TheCommandCleansNothingInASystemFolderMountedElsewhere)
                                     " && exec env HOME=\"$1\" XDG_CACHE_HOME=\"$0\" \"$2\" junk clean --yes' '" +
                                     bound.string() + "' '" + home.home().string() + "' '" + VANTREL_AGENT_BINARY +
                                     "' '" + systemFolder + "' 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        std::array<char, 4096> chunk{};
-        for (std::size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-            output.append(chunk.data(), count);
-        }
-        const int status = ::pclose(pipe);
+        const auto [exitCode, output] = vantrel::testing::runCommand(command);
         if (mentions(output, "mount:") || mentions(output, "unshare:")) {
             GTEST_SKIP() << "mounting is not permitted here: " << output;
         }
-        ASSERT_TRUE(WIFEXITED(status)) << output;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        EXPECT_EQ(exitCode, 0) << output;
         EXPECT_TRUE(mentions(output, bound.string() + ": not scanned: " + reason)) << output;
         EXPECT_TRUE(mentions(output, "Nothing to clean.")) << output;
     }
