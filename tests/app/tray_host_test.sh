@@ -54,8 +54,10 @@ sleep 1 # the host may draw it larger once its pixmaps arrive
 icon_found || true
 icon_cx=$((icon_x + icon_w / 2)) icon_cy=$((icon_y + icon_h / 2))
 native_x=640 native_y=300
-# Presses closer together than this would count as a double press.
-apart() { sleep 0.6; }
+# Presses closer together than this would count as a double press. A host
+# under load takes its events late and close together, so the gap is wider
+# than a double press's 400 ms by far.
+apart() { sleep 1; }
 press_icon() { apart && host_press "$icon_cx" "$icon_cy" "${1:-left}"; }
 close_panel() {
   popover_hidden && return 0
