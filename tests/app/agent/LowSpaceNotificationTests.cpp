@@ -166,4 +166,4 @@ TEST(LowSpaceNotification, ShowsFreeSpaceAndActionsAndReportsEachOutcomeUnderIts
 } // namespace
 } // namespace vantrel
 
-#include "DesktopNotificationsTests.moc"
+#include "LowSpaceNotificationTests.moc"
