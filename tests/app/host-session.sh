@@ -32,7 +32,9 @@ host_session_enter() {
   local run status=0
   run=$(mktemp -d "$parent/host.XXXXXX")
   # Screenshots and the last run's logs stay beside the run folder; the rest goes.
-  trap "cp \"$run\"/*.png \"$parent/\" 2>/dev/null; rm -rf \"$parent/host-logs\"; cp -r \"$run/logs\" \"$parent/host-logs\" 2>/dev/null; rm -rf \"$run\"" EXIT
+  # Each step may fail (no screenshot yet when the run skips) without turning
+  # the exit status into a failure: the trap runs under set -e.
+  trap "cp \"$run\"/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$parent/host-logs\"; cp -r \"$run/logs\" \"$parent/host-logs\" 2>/dev/null || true; rm -rf \"$run\"" EXIT
   chmod 0700 "$run"
   local as_user=()
   if [ "$(id -u)" -eq 0 ]; then

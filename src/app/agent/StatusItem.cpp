@@ -186,8 +186,12 @@ void StatusItem::hostShown(bool shown)
     if (shown) {
         moveTo(Holder::statusNotifierHost);
     } else {
-        moveTo(declinedForEmbedding_ && x11_ != nullptr && x11_->systemTrayRunning() ? Holder::ownEmbedding
-                                                                                     : Holder::embeddingTray);
+        // Beside a watcher that has no host, Qt's own tray icon may go to the
+        // watcher instead of the XEmbed tray (Qt 6.8 does: nothing shows); the
+        // agent's own XEmbed icon always goes to the tray.
+        const bool ownIcon = (declinedForEmbedding_ || os::statusNotifierWatcherPresent()) && x11_ != nullptr &&
+                             x11_->systemTrayRunning();
+        moveTo(ownIcon ? Holder::ownEmbedding : Holder::embeddingTray);
     }
 }
 
