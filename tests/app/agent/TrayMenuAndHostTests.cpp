@@ -259,6 +259,14 @@ TEST(TrayMenu, AnEventGroupRunsTheKnownEntriesAndNamesTheUnknownOnes)
 }
 
 // A host's watcher in the test process, on a connection of its own.
+// Declared before the watcher, so that the watcher's connection ends after it.
+struct WatcherConnection {
+    WatcherConnection() = default;
+    WatcherConnection(const WatcherConnection&) = delete;
+    WatcherConnection& operator=(const WatcherConnection&) = delete;
+    ~WatcherConnection() { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); }
+};
+
 class StandInWatcher final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
@@ -273,13 +281,9 @@ public:
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportAllProperties);
     }
-    // Unregistered first: the connection's thread otherwise reaches for the
-    // object while the connection ends, after the object is gone.
-    ~StandInWatcher() override
-    {
-        bus_.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
-    }
+    // The connection ends after the object is gone (WatcherConnection): ended
+    // first, its thread reaches for the object while the object goes.
+    ~StandInWatcher() override { bus_.unregisterObject(QStringLiteral("/StatusNotifierWatcher")); }
     StandInWatcher(const StandInWatcher&) = delete;
     StandInWatcher& operator=(const StandInWatcher&) = delete;
 
@@ -325,6 +329,7 @@ TEST(StatusItemHosts, TheItemGoesToAHostOnlyWhileOneIsRegisteredAndTheXEmbedTray
     if (!QDBusConnection::sessionBus().isConnected()) {
         GTEST_SKIP() << "no session bus (the test run starts one)";
     }
+    const WatcherConnection connection;
     StandInWatcher watcher(false); // kded5 on a desktop without a KDE panel
     if (!watcher.start()) {
         GTEST_SKIP() << "another watcher owns the name";
