@@ -5,7 +5,7 @@
 # it starts by default. Every case runs, each from a closed panel (native from
 # the one open left open), and the run fails when any failed:
 #   icon    the icon drawn in the bar, legible: at least 3:1 against it (printed)
-#   open    a single press opens the panel next to the icon
+#   open    a single press opens the panel next to the icon, drawn above the windows
 #   native  a press in a native Wayland client closes it
 #   cycle   then a single press opens it, the next closes it, the next opens it
 #   menu    a right press shows a menu, not the panel
@@ -88,10 +88,23 @@ case_icon() {
   read -r _ _ _ _ contrast _ <<<"$drawn"
   awk -v c="$contrast" 'BEGIN { exit !(c >= 3) }' || { echo "illegible on the bar: contrast $contrast:1" && return 1; }
 }
+# The panel's window mapped is not enough: the screen must show it there, above
+# the windows it opened over (most of its box changed since before the press).
+panel_drawn() {
+  local x y w h box
+  read -r x y w h < <(popover_rect)
+  [ -n "${h:-}" ] || return 1
+  host_shot "$shots/$host-open.png"
+  box=$("$host_python" "$host_tool" changed "$shots/$host-open-before.png" "$shots/$host-open.png" "$x" "$y" "$w" "$h")
+  [ -n "$box" ] || return 1
+  read -r _ _ drawn_w drawn_h <<<"$box"
+  [ $((drawn_w * 2)) -ge "$w" ] && [ $((drawn_h * 2)) -ge "$h" ]
+}
 case_open() {
+  host_shot "$shots/$host-open-before.png"
   press_icon
   eventually -t 3 popover_shown || { echo "a press on the icon did not show the panel" && return 1; }
-  host_shot "$shots/$host-open.png"
+  eventually -t 5 panel_drawn || { echo "the panel's window is mapped but the screen does not show it" && return 1; }
   near_icon
 }
 case_cycle() {
