@@ -1,7 +1,8 @@
 # Sourced by the tray host tests (tray_host_test.sh, with gnome-session.sh or
 # kwin-session.sh): a headless desktop of 1280x800 on a private session bus and
 # runtime folder, as the unprivileged user vantrel-test when run as root (the
-# desktops refuse root), the agent on it through XWayland as it starts by default.
+# desktops refuse root; a tree in a closed home is shown to it, closed-tree.sh),
+# the agent on it through XWayland as it starts by default.
 #
 #   host_session_enter PARENT "$0" "$@" -- TOOLS...   first thing in the caller
 # Needs: fail, skip (the caller's).
@@ -9,12 +10,15 @@ readonly host_width=1280 host_height=800 host_test_user=vantrel-test
 # Debian's own interpreter, where python3-dbus is.
 host_python=/usr/bin/python3
 host_tool=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/desktop-hosts/host_tool.py
+# shellcheck source=tests/app/closed-tree.sh
+source "$(dirname "${BASH_SOURCE[0]}")/closed-tree.sh"
 
 # Runs the calling script again as the unprivileged user (when root) on a
 # private bus with a private runtime folder under parent, and exits with its
 # status; returns at once in that second run.
 host_session_enter() {
-  local parent=$1 script=$2
+  local parent=$1 script
+  script=$(realpath "$2")
   shift 2
   local arguments=()
   while [ "$#" -gt 0 ] && [ "$1" != -- ]; do arguments+=("$1") && shift; done
@@ -29,20 +33,32 @@ host_session_enter() {
     skip "inside a desktop session (WAYLAND_DISPLAY or XDG_CURRENT_DESKTOP set); VANTREL_HOST_IN_DESKTOP=1 runs it anyway"
   fi
   mkdir -p "$parent"
+  parent=$(cd "$parent" && pwd -P)
   local run status=0
   run=$(mktemp -d "$parent/host.XXXXXX")
   # Screenshots and the last run's logs stay beside the run folder; the rest goes.
   # Each step may fail (no screenshot yet when the run skips) without turning
   # the exit status into a failure: the trap runs under set -e.
-  trap "cp \"$run\"/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$parent/host-logs\"; cp -r \"$run/logs\" \"$parent/host-logs\" 2>/dev/null || true; rm -rf \"$run\"" EXIT
+  local keep="cp \"$run\"/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$parent/host-logs\"; cp -r \"$run/logs\" \"$parent/host-logs\" 2>/dev/null || true; rm -rf \"$run\""
+  # shellcheck disable=SC2064 # the folders are known now
+  trap "$keep" EXIT
   chmod 0700 "$run"
-  local as_user=()
+  # The run's folder as the session sees it: the same, unless shown elsewhere below.
+  local session_run=$run as_user=() argument
   if [ "$(id -u)" -eq 0 ]; then
     id "$host_test_user" >/dev/null 2>&1 ||
       useradd --system --no-create-home --shell /usr/sbin/nologin "$host_test_user" ||
       skip "cannot make the unprivileged user $host_test_user"
     chown "$host_test_user:" "$run"
     as_user=(runuser -u "$host_test_user" --)
+    if ! "${as_user[@]}" test -x "$run"; then
+      closed_tree_show "$run" || skip "$host_test_user cannot reach $run, and no mount namespace shows it ($closed_tree_failure)"
+      script=$(closed_tree_path "$script") session_run=$(closed_tree_path "$run")
+      as_user=("${closed_tree_enter[@]}" "$session_run" runuser -u "$host_test_user" --)
+      for argument in "${!arguments[@]}"; do arguments[argument]=$(closed_tree_path "${arguments[argument]}"); done
+      # shellcheck disable=SC2064
+      trap "$keep; rmdir \"$closed_tree_shown\"" EXIT
+    fi
     "${as_user[@]}" test -x "$script" || skip "$host_test_user cannot run $script (the tree must be readable by every user)"
     # Xwayland's sockets live here; an unprivileged compositor cannot make it
     # as X requires (root's, sticky).
@@ -52,8 +68,9 @@ host_session_enter() {
   # desktop that hangs on its way down.
   # A session of its own: what the desktop leaves running (helpers it starts
   # from the bus outlive the bus) is found by the session's id and ended.
-  "${as_user[@]}" setsid --wait env -i PATH="$PATH" HOME="$run" LANG=C.UTF-8 LANGUAGE=en VANTREL_HOST_STAGE=1 \
-    XDG_RUNTIME_DIR="$run" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$run/cache" \
+  "${as_user[@]}" setsid --wait env -i PATH="$PATH" HOME="$session_run" LANG=C.UTF-8 LANGUAGE=en VANTREL_HOST_STAGE=1 \
+    XDG_RUNTIME_DIR="$session_run" XDG_CONFIG_HOME="$session_run/config" XDG_DATA_HOME="$session_run/data" \
+    XDG_CACHE_HOME="$session_run/cache" \
     sh -c 'ps -o sid= -p $$ >"$XDG_RUNTIME_DIR/session-id"; exec timeout -k 10 150 dbus-run-session -- "$@"' sh \
     "$script" "${arguments[@]}" || status=$?
   local session leftover

@@ -9,6 +9,8 @@
 #   start_wayland_session xwayland|wayland-only           # then, as the unprivileged user
 # Needs: fail, skip (the caller's).
 readonly wayland_width=1280 wayland_height=800 wayland_test_user=vantrel-test
+# shellcheck source=tests/app/closed-tree.sh
+source "$(dirname "${BASH_SOURCE[0]}")/closed-tree.sh"
 
 # Runs the calling script again as the unprivileged user (when root) on a
 # private bus with a private runtime folder under parent, and exits with its
@@ -41,16 +43,14 @@ wayland_session_enter() {
       # A tree in a home only its owner may enter (root's /root, a Debian 13
       # user's 0700 home): the unprivileged user sees it through a bind mount of
       # its top folder in /tmp, in a mount namespace of this test's own.
-      _wayland_show_tree "$run" || skip "$wayland_test_user cannot reach $run, and no mount namespace shows it ($wayland_show_failure)"
-      script=${script/#$wayland_hidden/$wayland_shown} run=${run/#$wayland_hidden/$wayland_shown}
+      closed_tree_show "$run" || skip "$wayland_test_user cannot reach $run, and no mount namespace shows it ($closed_tree_failure)"
+      script=$(closed_tree_path "$script") run=$(closed_tree_path "$run")
       # Started in its own runtime folder: the caller's folder is shut to it too.
-      as_user=(unshare --mount --propagation "$wayland_propagation" -- sh -c
-        'mount --bind "$1" "$2" && cd "$3" && shift 3 && exec "$@"' sh
-        "$wayland_hidden" "$wayland_shown" "$run" runuser -u "$wayland_test_user" --)
-      session_bus=${session_bus/#$wayland_hidden/$wayland_shown}
-      for argument in "$@"; do shown+=("${argument/#$wayland_hidden/$wayland_shown}"); done
+      as_user=("${closed_tree_enter[@]}" "$run" runuser -u "$wayland_test_user" --)
+      session_bus=$(closed_tree_path "$session_bus")
+      for argument in "$@"; do shown+=("$(closed_tree_path "$argument")"); done
       set -- "${shown[@]}"
-      trap "cp \"$parent\"/${run##*/}/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$parent/${run##*/}\"; rmdir \"$wayland_shown\"" EXIT
+      trap "cp \"$parent\"/${run##*/}/*.png \"$parent/\" 2>/dev/null || true; rm -rf \"$parent/${run##*/}\"; rmdir \"$closed_tree_shown\"" EXIT
     fi
     "${as_user[@]}" test -x "$script" || skip "$wayland_test_user cannot run $script (the tree must be readable by every user)"
   fi
@@ -62,47 +62,6 @@ wayland_session_enter() {
     for log in "$logs"/*; do echo "== $log" >&2; tail -n 20 "$log" >&2; done
   fi
   exit "$status"
-}
-
-# Finds the folder just below the lowest one that shuts out other users above
-# FOLDER (wayland_hidden), and an empty folder in /tmp to bind it to
-# (wayland_shown); says why not in wayland_show_failure.
-_wayland_show_tree() {
-  local folder child=""
-  folder=$(dirname "$1")
-  wayland_show_failure=""
-  while [ "$folder" != / ] && [ "$(($(stat -c '0%a' "$folder") & 1))" -eq 1 ]; do
-    child=$folder
-    folder=$(dirname "$folder")
-  done
-  if [ "$folder" = / ] || [ -z "$child" ]; then
-    wayland_show_failure="no folder above it is open to every user"
-    return 1
-  fi
-  folder=$child
-  wayland_hidden=$folder
-  wayland_shown=$(mktemp -d /tmp/vantrel-wayland-tree.XXXXXX) && chmod 755 "$wayland_shown" || {
-    wayland_show_failure="cannot make a folder in /tmp"
-    return 1
-  }
-  # A private namespace, where the root may be made private (not in a chroot, whose
-  # root is no mount point); else the namespace as it comes, where the bind mount
-  # must not reach the machine's own (in check-fresh's chroot it does not).
-  wayland_propagation=private
-  if ! unshare --mount --propagation private -- sh -c 'mount --bind "$1" "$2"' sh "$wayland_hidden" "$wayland_shown" 2>/dev/null; then
-    wayland_propagation=unchanged
-    if ! unshare --mount --propagation unchanged -- sh -c 'mount --bind "$1" "$2"' sh "$wayland_hidden" "$wayland_shown" 2>/dev/null; then
-      rmdir "$wayland_shown"
-      wayland_show_failure="unshare --mount and a bind mount are not allowed here"
-      return 1
-    fi
-    if mountpoint -q "$wayland_shown"; then
-      umount "$wayland_shown"
-      rmdir "$wayland_shown"
-      wayland_show_failure="a mount in a namespace of its own would reach the whole machine here"
-      return 1
-    fi
-  fi
 }
 
 wayland_pids=()
