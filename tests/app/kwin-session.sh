@@ -4,7 +4,12 @@
 # Wayland client (zenity) to press in. Presses go through KWin's fake input,
 # screenshots through its screenshot service (desktop-hosts/host_tool.py);
 # KWin grants both only to a program a desktop file names.
-readonly host_bar_height=44 host_tools=(kwin_wayland plasmashell kbuildsycoca5 zenity)
+# Plasma 5 (Debian 12) or 6 (Debian 13): its status notifier watcher is a module
+# of kded5 or kded6, and KDE's service cache is built by kbuildsycoca5 or 6.
+host_plasma=5
+if compgen -G '/usr/lib/*/qt6/plugins/kf6/kded/statusnotifierwatcher.so' >/dev/null; then host_plasma=6; fi
+readonly host_plasma
+readonly host_bar_height=44 host_tools=(kwin_wayland plasmashell "kbuildsycoca$host_plasma" "kded$host_plasma" zenity)
 readonly host_bar_y=$((host_height - host_bar_height))
 # Where the system tray grows: leftwards from the clock (the panel's launcher is at the far left).
 readonly host_tray_x=640 host_tray_width=490
@@ -29,7 +34,7 @@ X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
 DESKTOP
   # KWin reads desktop files through KDE's service cache: built now, it is there
   # before KWin's first look.
-  kbuildsycoca5 >"$host_logs/kbuildsycoca5" 2>&1 || fail "kbuildsycoca5 failed"
+  "kbuildsycoca$host_plasma" >"$host_logs/kbuildsycoca" 2>&1 || fail "kbuildsycoca$host_plasma failed"
   # The installed binary carries a file capability that a container's bounding
   # set lacks, so the kernel would refuse to run it; a plain copy runs.
   cp "$(command -v kwin_wayland)" "$XDG_RUNTIME_DIR/kwin_wayland"
@@ -38,16 +43,25 @@ DESKTOP
   host_pids+=($!)
   kwin_up() { grep -q '^DISPLAY=' "$XDG_RUNTIME_DIR/kwin-env" 2>/dev/null; }
   eventually -t 30 kwin_up || fail "KWin did not start with XWayland"
+  # Every case judges screenshots. KWin 6's virtual backend on a machine without a
+  # GPU render node (/dev/dri) composites without OpenGL ("Configured compositor
+  # not supported by Platform") and offers no screenshot service; KWin 5's does.
+  kwin_shots() {
+    dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/ScreenShot2 \
+      org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep -q CaptureArea
+  }
+  eventually -t 10 kwin_shots ||
+    skip "KWin offers no screenshots here (no /org/kde/KWin/ScreenShot2; $(grep -m1 'compositor not supported' "$host_logs/kwin" || echo 'see its log'))"
   DISPLAY=$(sed -n 's/^DISPLAY=//p' "$XDG_RUNTIME_DIR/kwin-env")
   WAYLAND_DISPLAY=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$XDG_RUNTIME_DIR/kwin-env")
   export DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=KDE
-  # Plasma's helpers (kactivitymanagerd, kded5) start on demand from the bus and
+  # Plasma's helpers (kactivitymanagerd, kded) start on demand from the bus and
   # need the display.
   dbus-update-activation-environment DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true \
     QT_QPA_PLATFORM=wayland || fail "the session bus took no environment"
-  # The watcher is a module of kded5, which loads it only when a full session asks.
-  dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule string:statusnotifierwatcher \
-    >/dev/null || fail "kded5 did not load its status notifier watcher"
+  # The watcher is a module of kded, which loads it only when a full session asks.
+  dbus-send --session --print-reply --dest="org.kde.kded$host_plasma" /kded "org.kde.kded$host_plasma.loadModule" \
+    string:statusnotifierwatcher 2>&1 | grep -q 'boolean true' || fail "kded$host_plasma did not load its status notifier watcher"
   QT_QPA_PLATFORM=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true plasmashell --no-respawn \
     >"$host_logs/plasmashell" 2>&1 &
   host_pids+=($!)
