@@ -46,9 +46,11 @@ DESKTOP
   # Every case judges screenshots. KWin 6's virtual backend on a machine without a
   # GPU render node (/dev/dri) composites without OpenGL ("Configured compositor
   # not supported by Platform") and offers no screenshot service; KWin 5's does.
+  # grep reads the whole reply here and below: under pipefail, a grep that left
+  # early could fail the sender on a full pipe.
   kwin_shots() {
     dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/ScreenShot2 \
-      org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep -q CaptureArea
+      org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep CaptureArea >/dev/null
   }
   eventually -t 10 kwin_shots ||
     skip "KWin offers no screenshots here (no /org/kde/KWin/ScreenShot2; $(grep -m1 'compositor not supported' "$host_logs/kwin" || echo 'see its log'))"
@@ -61,7 +63,7 @@ DESKTOP
     QT_QPA_PLATFORM=wayland || fail "the session bus took no environment"
   # The watcher is a module of kded, which loads it only when a full session asks.
   dbus-send --session --print-reply --dest="org.kde.kded$host_plasma" /kded "org.kde.kded$host_plasma.loadModule" \
-    string:statusnotifierwatcher 2>&1 | grep -q 'boolean true' || fail "kded$host_plasma did not load its status notifier watcher"
+    string:statusnotifierwatcher 2>&1 | grep 'boolean true' >/dev/null || fail "kded$host_plasma did not load its status notifier watcher"
   QT_QPA_PLATFORM=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true plasmashell --no-respawn \
     >"$host_logs/plasmashell" 2>&1 &
   host_pids+=($!)
