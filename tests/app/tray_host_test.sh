@@ -90,7 +90,7 @@ case_icon() {
 }
 # The panel's window mapped is not enough: the screen must show it there, above
 # the windows it opened over (most of its box changed since before the press).
-panel_drawn() {
+panel_on_screen() {
   local x y w h box
   read -r x y w h < <(popover_rect)
   [ -n "${h:-}" ] || return 1
@@ -104,7 +104,7 @@ case_open() {
   host_shot "$shots/$host-open-before.png"
   press_icon
   eventually -t 3 popover_shown || { echo "a press on the icon did not show the panel" && return 1; }
-  eventually -t 5 panel_drawn || { echo "the panel's window is mapped but the screen does not show it" && return 1; }
+  eventually -t 5 panel_on_screen || { echo "the panel's window is mapped but the screen does not show it" && return 1; }
   near_icon
 }
 case_cycle() {
