@@ -28,17 +28,31 @@ press_icon() { press "$icon_cx" "$icon_cy" "${1:-left}"; }
 # The agent takes an icon press this soon after an outside close for the same press.
 settle() { sleep 0.3; }
 
+# sway maps a window in the middle of the screen; the agent then moves it.
+# waybar tells no screen position: with XWayland the popover goes to the
+# top-right corner, under the bar, below the icon.
+popover_placed() {
+  local x y w h
+  read -r x y w h < <(popover_rect) || return 1
+  placed_at="$x,$y ${w}x$h"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$wayland_width" ] && [ $((y + h)) -le "$wayland_height" ] ||
+    return 1
+  [ "$case" != xwayland ] || { [ "$y" -ge 30 ] && [ "$y" -le 80 ] && [ "$x" -le "$icon_cx" ] && [ $((x + w)) -ge "$icon_cx" ]; }
+}
+placed_at=
+
 press_icon
 eventually popover_shown || fail "a press on the icon did not show the popover"
-read -r x y w h < <(popover_rect)
-echo "popover at $x,$y ${w}x$h"
+eventually popover_placed || fail "popover at $placed_at: not wholly on the screen, or (XWayland) not under the bar below the icon at $icon_cx"
+echo "popover at $placed_at"
 grim "$XDG_RUNTIME_DIR/wayland-$case-popover-open.png" || true
-[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$wayland_width" ] && [ $((y + h)) -le "$wayland_height" ] ||
-  fail "popover at $x,$y ${w}x$h is not wholly on the screen"
+
 if [ "$case" = xwayland ]; then
-  # waybar tells no screen position: the top-right corner, under the bar, below the icon.
-  [ "$y" -ge 30 ] && [ "$y" -le 80 ] || fail "popover top at $y, not right under the bar"
-  [ "$x" -le "$icon_cx" ] && [ $((x + w)) -ge "$icon_cx" ] || fail "popover $x..$((x + w)) not below the icon at $icon_cx"
+  # sway centres a floating X window again on any size request, the agent's
+  # own (its panel settling) included; the popover goes back.
+  read -r _ _ w h < <(popover_rect)
+  xdotool windowsize "$(xdotool search --onlyvisible --classname '^vantrelmenu$' | head -1)" "$w" "$h"
+  eventually popover_placed || fail "after a size request sway centred the popover and it stayed at $placed_at"
 fi
 
 # A press in the native client closes it.
@@ -71,8 +85,13 @@ activate() {
 }
 activate 700 12
 eventually popover_shown || fail "Activate from waybar's bus did not show the popover"
-read -r x y w h < <(popover_rect)
-[ $((x + w / 2)) -gt 800 ] || fail "popover at $x,$y ${w}x$h: waybar's icon-local point taken for a screen position"
+popover_right() {
+  local x y w h
+  read -r x y w h < <(popover_rect) || return 1
+  placed_at="$x,$y ${w}x$h"
+  [ $((x + w / 2)) -gt 800 ]
+}
+eventually popover_right || fail "popover at $placed_at: waybar's icon-local point taken for a screen position"
 activate 700 12
 eventually popover_hidden || fail "a second Activate did not close the popover"
 

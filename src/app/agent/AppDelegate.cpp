@@ -30,6 +30,11 @@ namespace {
 // sway maps the popover within a few frames of the show; a second is plenty.
 constexpr double swayPlacementInterval = 0.02;
 constexpr int swayPlacementAttempts = 50;
+// sway centres a floating X window again whenever the window asks for a size,
+// even the one it has, and the agent's request may reach sway after the move
+// it asked for: the popover goes back where it belongs, a few times a showing
+// (not a fight with a user who drags it away).
+constexpr int swayReplacementsPerShowing = 5;
 
 QRect screenAreaAt(QPoint point)
 {
@@ -285,6 +290,7 @@ void AppDelegate::showDisplayView(const Sender& sender)
         eventMonitor_->start();
     }
     if (desktop_.swayIpc) {
+        swayReplacements_ = 0;
         placeThroughSway();
     }
 }
@@ -295,9 +301,14 @@ void AppDelegate::placeThroughSway()
     if (window == nullptr) {
         return;
     }
+    swayPosition_ = window->geometry().topLeft();
+    moveThroughSway(*swayPosition_);
+}
+
+void AppDelegate::moveThroughSway(QPoint position)
+{
     // The agent's one window of that title; sway maps an X window a moment
     // after Qt's show, a Wayland one after its first frame.
-    const QPoint position = window->geometry().topLeft();
     const std::string command = "[pid=" + std::to_string(QCoreApplication::applicationPid()) +
                                 " title=\"^VantrelMenu$\"] floating enable, move absolute position " +
                                 std::to_string(position.x()) + " " + std::to_string(position.y());
@@ -307,8 +318,17 @@ void AppDelegate::placeThroughSway()
     auto attempts = std::make_shared<int>(0);
     swayPlacement_ = dispatch::current().scheduledTimer(
         swayPlacementInterval, true, [this, command, attempts](dispatch::Timer& timer) {
-            if (!statusButtonPopover_.isShown() || os::runSwayCommand(command) ||
-                ++*attempts >= swayPlacementAttempts) {
+            if (!statusButtonPopover_.isShown()) {
+                timer.invalidate();
+                return;
+            }
+            // sway re-centres a floating X window on its size request without
+            // committing it, so it may count the popover at the asked position
+            // while the X window sits in the middle, and a move to where it
+            // counts it sends the X window nothing: a command of its own
+            // commits the pending state first.
+            os::runSwayCommand("nop");
+            if (os::runSwayCommand(command) || ++*attempts >= swayPlacementAttempts) {
                 timer.invalidate();
             }
         });
@@ -356,9 +376,21 @@ void AppDelegate::popoverDidResize()
     }
 }
 
+void AppDelegate::popoverDidMove()
+{
+    const QWidget* window = statusButtonPopover_.window();
+    if (!desktop_.swayIpc || !swayPosition_ || window == nullptr || window->geometry().topLeft() == *swayPosition_ ||
+        (swayPlacement_ && swayPlacement_->isValid()) || swayReplacements_ >= swayReplacementsPerShowing) {
+        return;
+    }
+    ++swayReplacements_;
+    moveThroughSway(*swayPosition_);
+}
+
 void AppDelegate::popoverDidClose()
 {
     anchor_.reset();
+    swayPosition_.reset();
 }
 
 bool AppDelegate::isOwnLocation(QPoint location) const

@@ -106,6 +106,7 @@ public:
 
     void popoverWillShow() override;
     void popoverDidResize() override;
+    void popoverDidMove() override;
     void popoverDidClose() override;
 
     // A press on the icon, as the tray reported it.
@@ -135,6 +136,7 @@ private:
     // Asks sway to move the mapped popover to the frame it was given, again
     // every few milliseconds until sway has mapped it.
     void placeThroughSway();
+    void moveThroughSway(QPoint position);
 
     StatusPopover statusButtonPopover_;
     std::unique_ptr<OwnWindows> ownWindows_;
@@ -152,6 +154,10 @@ private:
     std::optional<QRect> anchor_;
     std::chrono::steady_clock::time_point lastOutsideClose_{};
     std::shared_ptr<dispatch::Timer> swayPlacement_;
+    // Where sway was asked to put the shown popover, and how often it was
+    // asked again this showing because sway had moved it elsewhere.
+    std::optional<QPoint> swayPosition_;
+    int swayReplacements_ = 0;
     std::unique_ptr<QMenu> trayMenu_;
     std::optional<Sender> pendingToggle_;
     bool darkPanel_ = false;

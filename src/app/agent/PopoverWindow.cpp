@@ -75,4 +75,12 @@ void PopoverWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
+void PopoverWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && moved_) {
+        moved_();
+    }
+}
+
 } // namespace vantrel

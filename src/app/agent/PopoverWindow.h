@@ -21,17 +21,21 @@ public:
     void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
     // Told when the shown window takes another size.
     void setResizeHandler(std::function<void()> handler) { resized_ = std::move(handler); }
+    // Told when the shown window is somewhere else, whoever moved it.
+    void setMoveHandler(std::function<void()> handler) { moved_ = std::move(handler); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     bool translucent_;
     double cornerRadius_;
     std::function<void()> escape_;
     std::function<void()> resized_;
+    std::function<void()> moved_;
 };
 
 } // namespace vantrel

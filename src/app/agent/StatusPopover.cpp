@@ -47,6 +47,11 @@ void StatusPopover::makeWindow(bool translucent)
             delegate_->popoverDidResize();
         }
     });
+    window_->setMoveHandler([this] {
+        if (delegate_) {
+            delegate_->popoverDidMove();
+        }
+    });
     if (content_) {
         window_->setContentView(content_->view());
     }

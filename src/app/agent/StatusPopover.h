@@ -30,6 +30,8 @@ public:
         virtual void popoverWillShow() = 0;
         // The shown popover took another size (its first layout on screen).
         virtual void popoverDidResize() {}
+        // The shown popover is somewhere else (the compositor moved it).
+        virtual void popoverDidMove() {}
         virtual void popoverDidClose() = 0;
     };
 
