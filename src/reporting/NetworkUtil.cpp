@@ -23,6 +23,11 @@ std::string headerValue(std::string value)
 
 } // namespace
 
+void NetworkUtil::prepare()
+{
+    TransferEngine::shared();
+}
+
 bool NetworkUtil::formsURL(const std::string& text)
 {
     curl::UrlHandle url(curl_url());

@@ -46,6 +46,13 @@ public:
     // and gives it to the completion; gives nothing when there was no HTTP response.
     static void handleReply(const ExchangeOutcome& outcome, const ReplyCompletion& completion);
 
+    // Sets the network library up on the calling thread. A program calls it from
+    // main before any other thread runs, as libcurl asks: OpenSSL then keeps the
+    // state of its setting up for the main thread, which it frees at exit, not
+    // for a worker of the global queue, whose state it cannot free once its own
+    // exit handler has run before that worker ends. Else the first post does it.
+    static void prepare();
+
     // Whether a text parses as an absolute URL.
     static bool formsURL(const std::string& text);
 };

@@ -6,6 +6,7 @@
 #include "app/commandline/ProgramParts.h"
 #include "app/commands/ReportEventCommand.h"
 #include "oslinux/files/FileSizeLimit.h"
+#include "reporting/NetworkUtil.h"
 
 #include <string_view>
 #include <variant>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     using namespace vantrel::cli;
     vantrel::os::ignoreFileSizeLimitSignal();
     if (argc == 2 && std::string_view(argv[1]) == usageEventCourierArgument) {
+        vantrel::reporting::NetworkUtil::prepare();
         return vantrel::postCourierUsageEvents();
     }
     const auto parsed = parseCommandLine(argc, argv);

@@ -36,6 +36,7 @@ int reportEvent(const EventRequest& event)
 
     const auto settings = reporting::EventServerSettings::current();
     const auto record = reporting::usageEventRecord(event.name, event.info, event.info1, agentUsageEventSources());
+    reporting::NetworkUtil::prepare(); // here, on the main thread, not on the post's worker
     // The same post and the same log line as a panel's report; the reply is also printed here.
     auto replied = std::make_shared<std::promise<reporting::ReplyRecord>>();
     auto reply = replied->get_future();
